@@ -1,0 +1,60 @@
+#include "app/GameApplication.h"
+#include "app/GameConfig.h"
+#include "engine/engine.h"
+#include "scene/CSceneEx.h"
+#include "scenes/front/LoadingScene.h"
+#include <cstdlib>
+#include <ctime>
+
+using namespace eng;
+
+GameApplication::GameApplication() { srand48(long(time(nullptr))); }
+
+GameApplication::~GameApplication()
+{
+    // The string table, the promotion manager and the HTTP sender are deleted
+    // here, then the audio engine ends, as those parts of the game arrive.
+}
+
+void GameApplication::initGLContextAttrs()
+{
+    GLContextAttrs attrs;
+    attrs.redBits = attrs.greenBits = attrs.blueBits = attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    GLView::setGLContextAttrs(attrs);
+}
+
+bool GameApplication::applicationDidFinishLaunching()
+{
+    auto* director = Director::getInstance();
+    if (!director->getOpenGLView()) {
+        GLView* view = GLView::createWithRect("My Game", Rect(0, 0, 432, 768));
+        if (view) {
+            view->setFrameSize(432, 768);
+            director->setOpenGLView(view);
+        }
+    }
+    // The cross-promotion manager (languages, filter "Sorrelwick", first list
+    // request) and the banner (bottom, hidden) are set up here once they exist.
+
+    Size design(720, 1280);
+    GameConfig::setDesignDeviceSize(design);
+    GameConfig::getInstance()->adpativeScreen();
+    CSceneEx::setEnableBgColor(false);
+
+    if (LoadingScene* scene = LoadingScene::create()) director->replaceScene(scene);
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground()
+{
+    Director::getInstance()->stopAnimation();
+    NotificationCenter::getInstance()->postNotification("pause");
+}
+
+void GameApplication::applicationWillEnterForeground()
+{
+    Director::getInstance()->startAnimation();
+    NotificationCenter::getInstance()->postNotification("resume");
+}

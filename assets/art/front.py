@@ -1,0 +1,6 @@
+"""(being drawn)"""
+import numpy as np
+
+
+def jobs():
+    return []

@@ -1,0 +1,172 @@
+#include "desktop/GameRunner.h"
+#include "engine/engine.h"
+#include <SDL2/SDL.h>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+using namespace eng;
+
+bool GameRunner::setUp(const Options& options, Application* app)
+{
+    _options = options;
+    _app = app;
+    if (!options.script.empty()) {
+        std::string error;
+        if (!_script.load(options.script, error)) {
+            fprintf(stderr, "salon: script %s: %s\n", options.script.c_str(), error.c_str());
+            return false;
+        }
+    }
+    auto& fu = FileUtils::getInstance();
+    if (!options.assets.empty()) fu.setResourceRoot(options.assets);
+    if (!options.dataDir.empty()) fu.setWritablePath(options.dataDir);
+    std::string dataDir = fu.getWritablePath();
+    setLogFile((dataDir + "salon.log").c_str());
+    if (!options.trace.empty() && !Trace::instance().openFile(options.trace)) {
+        fprintf(stderr, "salon: cannot write trace file '%s'\n", options.trace.c_str());
+        return false;
+    }
+
+    const char* display = getenv("DISPLAY");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    _headless = options.headless || !((display && *display) || (wayland && *wayland));
+    if (_headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    app->initGLContextAttrs();
+    GLView* view = nullptr;
+    if (!_headless) {
+        view = GLViewSDL::create("My Game", options.width, options.height);
+        if (!view) {
+            log("salon: no window could be opened; running headless");
+            _headless = true;
+        }
+    }
+    if (_headless) view = GLViewHeadless::create(options.width, options.height);
+    if (!view) {
+        fprintf(stderr, "salon: no GL context — install Mesa's EGL and GLES drivers (tools/setup.sh)\n");
+        return false;
+    }
+    _view = view;
+    view->onEnterBackground = [app] { app->applicationDidEnterBackground(); };
+    view->onEnterForeground = [app] { app->applicationWillEnterForeground(); };
+    auto* director = Director::getInstance();
+    director->setOpenGLView(view);
+    director->setDeterministic(_headless);
+    return app->applicationDidFinishLaunching();
+}
+
+bool GameRunner::frame()
+{
+    auto* director = Director::getInstance();
+    if (director->isEnded()) return false;
+    double dt = kFrame;
+    if (_headless) {
+        director->mainLoop(float(_lastReal < 0 ? 0.0 : dt));
+        _lastReal = 0;
+    } else {
+        _view->pollEvents();
+        if (_view->windowShouldClose()) return false;
+        double t = _real.now();
+        dt = _lastReal < 0 ? 0.0 : std::min(t - _lastReal, 0.25);
+        _lastReal = t;
+        director->mainLoop(float(dt));
+        // Pace to ~60 frames a second when the driver gives no vsync.
+        double spent = _real.now() - t;
+        if (spent < kFrame) std::this_thread::sleep_for(std::chrono::duration<double>(kFrame - spent));
+    }
+    _time += dt;
+    return !director->isEnded();
+}
+
+bool GameRunner::runFor(double seconds)
+{
+    double until = _time + seconds;
+    while (_time + 1e-9 < until)
+        if (!frame()) return false;
+    return true;
+}
+
+bool GameRunner::runCommand(const ScriptCommand& c)
+{
+    using K = ScriptCommand::Kind;
+    using Code = EventTouch::EventCode;
+    switch (c.kind) {
+    case K::Wait: return runFor(c.seconds);
+    case K::Tap:
+        GLView::handleTouch(Code::BEGAN, 0, Vec2(c.x1, c.y1));
+        if (!frame()) return false;
+        GLView::handleTouch(Code::ENDED, 0, Vec2(c.x1, c.y1));
+        return frame();
+    case K::Down: GLView::handleTouch(Code::BEGAN, 0, Vec2(c.x1, c.y1)); return frame();
+    case K::Move: GLView::handleTouch(Code::MOVED, 0, Vec2(c.x1, c.y1)); return frame();
+    case K::Up: GLView::handleTouch(Code::ENDED, 0, Vec2(c.x1, c.y1)); return frame();
+    case K::Drag: {
+        GLView::handleTouch(Code::BEGAN, 0, Vec2(c.x1, c.y1));
+        if (!frame()) return false;
+        int steps = std::max(1, int(std::lround(c.seconds / kFrame)));
+        for (int i = 1; i <= steps; ++i) {
+            float f = float(i) / float(steps);
+            GLView::handleTouch(Code::MOVED, 0, Vec2(c.x1 + (c.x2 - c.x1) * f, c.y1 + (c.y2 - c.y1) * f));
+            if (!frame()) return false;
+        }
+        GLView::handleTouch(Code::ENDED, 0, Vec2(c.x2, c.y2));
+        return frame();
+    }
+    case K::KeyBack:
+    case K::KeyMenu: {
+        auto code = c.kind == K::KeyBack ? EventKeyboard::KeyCode::KEY_BACK : EventKeyboard::KeyCode::KEY_MENU;
+        GLView::handleKey(code, true);
+        GLView::handleKey(code, false);
+        return frame();
+    }
+    case K::Background: _app->applicationDidEnterBackground(); return frame();
+    case K::Foreground: _app->applicationWillEnterForeground(); return frame();
+    case K::Shot:
+        if (!_view->saveScreenshot(c.text)) {
+            fprintf(stderr, "salon: script line %d: cannot write '%s'\n", c.line, c.text.c_str());
+            _failed = true;
+            return false;
+        }
+        return true;
+    case K::Until: {
+        double limit = _time + 30.0;
+        while (Director::getInstance()->getRunningSceneClassName() != c.text) {
+            if (_time >= limit) {
+                fprintf(stderr, "salon: script line %d: scene %s did not come within 30 s (running: %s)\n", c.line,
+                        c.text.c_str(), Director::getInstance()->getRunningSceneClassName().c_str());
+                _failed = true;
+                return false;
+            }
+            if (!frame()) return false;
+        }
+        return true;
+    }
+    }
+    return true;
+}
+
+int GameRunner::run(const Options& options, Application* app)
+{
+    if (!setUp(options, app)) return 1;
+    frame(); // the first frame shows the first scene
+    bool running = !Director::getInstance()->isEnded();
+    if (running && options.seconds && *options.seconds <= 0) running = false;
+    for (const auto& c : _script.commands()) {
+        if (!running) break;
+        running = runCommand(c);
+        if (options.seconds && _time + 1e-9 >= *options.seconds) running = false;
+    }
+    if (running) {
+        if (options.seconds) {
+            runFor(*options.seconds - _time);
+        } else if (!_headless || _script.commands().empty()) {
+            while (frame()) {}
+        }
+    }
+    int code = _failed ? 2 : 0;
+    if (!options.screenshot.empty() && !_view->saveScreenshot(options.screenshot)) code = 3;
+    Trace::instance().close();
+    return code;
+}

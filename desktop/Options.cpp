@@ -1,0 +1,72 @@
+#include "desktop/Options.h"
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+bool Options::parse(int argc, char** argv, std::string& error)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            help = true;
+        } else if (a == "--headless") {
+            headless = true;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            if (sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 16 || h < 16 ||
+                w > 8192 || h > 8192) {
+                error = "--size wants WxH in pixels (16..8192), e.g. 432x768; got '" + v + "'";
+                return false;
+            }
+            width = w;
+            height = h;
+        } else if (a == "--seconds") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            double s = strtod(v.c_str(), &end);
+            if (!end || *end || s < 0) {
+                error = "--seconds wants a number of seconds >= 0; got '" + v + "'";
+                return false;
+            }
+            seconds = s;
+        } else if (a == "--script") {
+            if (!value(script)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(screenshot)) return false;
+        } else if (a == "--data-dir") {
+            if (!value(dataDir)) return false;
+        } else if (a == "--trace") {
+            if (!value(trace)) return false;
+        } else if (a == "--assets") {
+            if (!value(assets)) return false;
+        } else {
+            error = "unknown flag '" + a + "' (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* Options::usage()
+{
+    return "usage: salon [flags]\n"
+           "  --size WxH          frame size in pixels (default 432x768)\n"
+           "  --headless          draw off-screen, virtual clock (automatic without a display)\n"
+           "  --seconds N         run N seconds of game time, then quit (0: first frame only)\n"
+           "  --script FILE       drive the game from a script (see README)\n"
+           "  --screenshot FILE   write the last frame as PNG on exit\n"
+           "  --data-dir DIR      writable directory (settings, photos, logs)\n"
+           "  --trace FILE        JSON line per scene change, audio, toolkit and HTTP request\n"
+           "  --assets DIR        packaged assets (default: assets/ beside the executable)\n";
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Command-line flags of the desktop build.
+#include <optional>
+#include <string>
+
+struct Options {
+    int width = 432, height = 768;   // --size WxH, frame pixels
+    bool headless = false;           // --headless (also when there is no display)
+    std::optional<double> seconds;   // --seconds N of game time, then quit
+    std::string script;              // --script FILE
+    std::string screenshot;          // --screenshot FILE.png, written on exit
+    std::string dataDir;             // --data-dir DIR
+    std::string trace;               // --trace FILE
+    std::string assets;              // --assets DIR (default: next to the executable)
+    bool help = false;
+
+    // Parses argv; false with `error` set on a bad flag.
+    bool parse(int argc, char** argv, std::string& error);
+    static const char* usage();
+};

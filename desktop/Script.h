@@ -1,0 +1,27 @@
+#pragma once
+// A script that drives the game: one command a line, '#' starts a comment.
+//   wait S | tap X Y | drag X1 Y1 X2 Y2 S | down X Y | move X Y | up X Y
+//   key back | key menu | background | foreground | shot FILE.png | until SCENE
+// Coordinates are design points (origin bottom-left); times are game seconds.
+#include <string>
+#include <vector>
+
+struct ScriptCommand {
+    enum class Kind { Wait, Tap, Drag, Down, Move, Up, KeyBack, KeyMenu, Background, Foreground, Shot, Until };
+    Kind kind;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    double seconds = 0;
+    std::string text; // file for shot, class for until
+    int line = 0;
+};
+
+class Script {
+public:
+    // Parses the whole text; false with "line N: ..." in `error` at the first bad line.
+    bool parse(const std::string& text, std::string& error);
+    bool load(const std::string& path, std::string& error);
+    const std::vector<ScriptCommand>& commands() const { return _commands; }
+
+private:
+    std::vector<ScriptCommand> _commands;
+};

@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"

@@ -1,0 +1,185 @@
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+SimpleAudioEngine* g_engine = nullptr;
+
+float clampUnit(float v) { return v >= 0.0f ? std::min(v, 1.0f) : 0.0f; } // NaN reads as 0
+float clampPan(float v) { return v >= -1.0f ? std::min(v, 1.0f) : (v < -1.0f ? -1.0f : 0.0f); }
+
+void trace(const char* call) { Trace::instance().record("audio", {{"call", call}}); }
+} // namespace
+
+SimpleAudioEngine* SimpleAudioEngine::getInstance()
+{
+    if (!g_engine) g_engine = new SimpleAudioEngine();
+    return g_engine;
+}
+
+void SimpleAudioEngine::end()
+{
+    if (!g_engine) return;
+    Trace::instance().record("audio", {{"call", "end"}});
+    delete g_engine;
+    g_engine = nullptr;
+}
+
+void SimpleAudioEngine::setBackend(std::unique_ptr<AudioBackend> backend)
+{
+    _backend.reset(); // close the old device before a new one opens
+    _backend = std::move(backend);
+    if (_backend) {
+        _backend->setMusicVolume(_musicVolume);
+        _backend->setEffectsVolume(_effectsVolume);
+    }
+}
+
+AudioBackend* SimpleAudioEngine::getBackend() { return backend(); }
+
+AudioBackend* SimpleAudioEngine::backend()
+{
+    if (!_backend) {
+        std::string error;
+        std::unique_ptr<AudioBackend> mixer = MixerAudioBackend::open(&error);
+        if (mixer) {
+            setBackend(std::move(mixer));
+        } else {
+            log("audio: no audio device opened (%s) — running silent; headless runs can set SDL_AUDIODRIVER=dummy",
+                error.c_str());
+            setBackend(std::make_unique<RecordingAudioBackend>());
+        }
+    }
+    return _backend.get();
+}
+
+std::string SimpleAudioEngine::resolve(const std::string& path)
+{
+    std::string full = FileUtils::getInstance().fullPathForFilename(path);
+    if (full.empty() && _reported.insert(path).second)
+        log("audio: '%s' not found under %s — was the asset generator run?", path.c_str(),
+            FileUtils::getInstance().getResourceRoot().c_str());
+    return full;
+}
+
+void SimpleAudioEngine::reportUndecodable(const std::string& path)
+{
+    if (_reported.insert(path).second)
+        log("audio: cannot decode '%s' (%s) — regenerate it with the asset generator or convert it to WAV, OGG or MP3",
+            path.c_str(), _backend ? _backend->lastError().c_str() : "");
+}
+
+void SimpleAudioEngine::playBackgroundMusic(const std::string& path, bool loop)
+{
+    Trace::instance().record("audio", {{"call", "playBackgroundMusic"}, {"path", path}, {"loop", loop}});
+    std::string full = resolve(path);
+    if (full.empty()) {
+        // Silence what played before, as a successful start would have.
+        if (_backend) _backend->stopMusic(false);
+        return;
+    }
+    if (!backend()->playMusic(full, loop)) reportUndecodable(path);
+}
+
+void SimpleAudioEngine::stopBackgroundMusic(bool releaseData)
+{
+    Trace::instance().record("audio", {{"call", "stopBackgroundMusic"}, {"releaseData", releaseData}});
+    backend()->stopMusic(releaseData);
+}
+
+void SimpleAudioEngine::pauseBackgroundMusic()
+{
+    trace("pauseBackgroundMusic");
+    backend()->pauseMusic();
+}
+
+void SimpleAudioEngine::resumeBackgroundMusic()
+{
+    trace("resumeBackgroundMusic");
+    backend()->resumeMusic();
+}
+
+void SimpleAudioEngine::rewindBackgroundMusic()
+{
+    trace("rewindBackgroundMusic");
+    backend()->rewindMusic();
+}
+
+bool SimpleAudioEngine::isBackgroundMusicPlaying() { return backend()->isMusicPlaying(); }
+
+unsigned SimpleAudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain)
+{
+    pan = clampPan(pan);
+    gain = clampUnit(gain);
+    if (!(pitch > 0.0f)) pitch = 1.0f;
+    unsigned id = 0;
+    std::string full = resolve(path);
+    if (!full.empty()) {
+        id = backend()->playEffect(full, loop, pitch, pan, gain);
+        // 0 also means "every channel busy"; only a file that never decoded is worth a line.
+        if (id == 0 && !backend()->preloadEffect(full)) reportUndecodable(path);
+    }
+    Trace::instance().record("audio", {{"call", "playEffect"}, {"path", path}, {"loop", loop}, {"pitch", pitch},
+                                       {"pan", pan}, {"gain", gain}, {"id", id}});
+    return id;
+}
+
+void SimpleAudioEngine::stopEffect(unsigned id)
+{
+    Trace::instance().record("audio", {{"call", "stopEffect"}, {"id", id}});
+    backend()->stopEffect(id);
+}
+
+void SimpleAudioEngine::pauseAllEffects()
+{
+    trace("pauseAllEffects");
+    backend()->pauseAllEffects();
+}
+
+void SimpleAudioEngine::resumeAllEffects()
+{
+    trace("resumeAllEffects");
+    backend()->resumeAllEffects();
+}
+
+void SimpleAudioEngine::stopAllEffects()
+{
+    trace("stopAllEffects");
+    backend()->stopAllEffects();
+}
+
+void SimpleAudioEngine::preloadEffect(const std::string& path)
+{
+    Trace::instance().record("audio", {{"call", "preloadEffect"}, {"path", path}});
+    std::string full = resolve(path);
+    if (!full.empty() && !backend()->preloadEffect(full)) reportUndecodable(path);
+}
+
+void SimpleAudioEngine::unloadEffect(const std::string& path)
+{
+    Trace::instance().record("audio", {{"call", "unloadEffect"}, {"path", path}});
+    std::string full = FileUtils::getInstance().fullPathForFilename(path);
+    if (!full.empty()) backend()->unloadEffect(full);
+}
+
+void SimpleAudioEngine::setBackgroundMusicVolume(float volume)
+{
+    _musicVolume = clampUnit(volume);
+    Trace::instance().record("audio", {{"call", "setBackgroundMusicVolume"}, {"volume", _musicVolume}});
+    backend()->setMusicVolume(_musicVolume);
+}
+
+void SimpleAudioEngine::setEffectsVolume(float volume)
+{
+    _effectsVolume = clampUnit(volume);
+    Trace::instance().record("audio", {{"call", "setEffectsVolume"}, {"volume", _effectsVolume}});
+    backend()->setEffectsVolume(_effectsVolume);
+}
+
+} // namespace eng

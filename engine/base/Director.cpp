@@ -1,0 +1,214 @@
+#include "engine/base/Director.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/base/Scheduler.h"
+#include "engine/base/Trace.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/GL.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include <algorithm>
+#include <cxxabi.h>
+#include <typeinfo>
+
+namespace eng {
+
+Director* Director::getInstance()
+{
+    static Director* director = new Director(); // lives until the process ends
+    return director;
+}
+
+Director::Director()
+    : _scheduler(std::make_unique<Scheduler>()),
+      _actionManager(std::make_unique<ActionManager>()),
+      _eventDispatcher(std::make_unique<EventDispatcher>()),
+      _renderer(std::make_unique<Renderer>()),
+      _textureCache(std::make_unique<TextureCache>())
+{
+    Trace::instance().setTimeSource([this] { return _gameTime; });
+}
+
+void Director::setOpenGLView(GLView* view) { _view = view; }
+
+Size Director::getWinSize() const { return _view ? _view->getDesignResolutionSize() : Size::ZERO; }
+Size Director::getWinSizeInPixels() const { return _view ? _view->getFrameSize() : Size::ZERO; }
+Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : Size::ZERO; }
+Vec2 Director::getVisibleOrigin() const { return _view ? _view->getVisibleOrigin() : Vec2::ZERO; }
+
+void Director::setClock(Clock* clock)
+{
+    _clock = clock;
+    _lastTime = -1;
+}
+
+std::string Director::className(const void*, const std::type_info& type)
+{
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = (status == 0 && demangled) ? demangled : type.name();
+    std::free(demangled);
+    return name;
+}
+
+std::string Director::getRunningSceneClassName() const
+{
+    if (!_runningScene) return "";
+    return className(_runningScene.get(), typeid(*_runningScene));
+}
+
+void Director::replaceScene(Scene* scene)
+{
+    if (!scene) return;
+    if (_scenes.empty())
+        _scenes.emplace_back(scene);
+    else
+        _scenes.back() = scene;
+    _nextScene = scene;
+}
+
+void Director::pushScene(Scene* scene)
+{
+    if (!scene) return;
+    _scenes.emplace_back(scene);
+    _nextScene = scene;
+}
+
+void Director::popScene()
+{
+    if (_scenes.empty()) return;
+    _scenes.pop_back();
+    if (_scenes.empty())
+        end();
+    else
+        _nextScene = _scenes.back();
+}
+
+void Director::setNextScene()
+{
+    RefPtr<Scene> old = _runningScene;
+    RefPtr<Scene> next = _nextScene;
+    _nextScene = nullptr;
+    if (old) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        // A popped or replaced scene is finished with; a pushed-over one keeps its state.
+        bool stillStacked = std::any_of(_scenes.begin(), _scenes.end(), [&](const RefPtr<Scene>& s) { return s == old.get(); });
+        if (!stillStacked) old->cleanup();
+    }
+    _runningScene = next;
+    _eventDispatcher->setSceneRoot(next.get());
+    if (next) {
+        Trace::instance().record("scene", {{"class", className(next.get(), typeid(*next))}});
+        next->onEnter();
+        next->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::startAnimation()
+{
+    _animating = true;
+    _lastTime = -1; // no time jump over the stop
+}
+
+void Director::stopAnimation() { _animating = false; }
+
+void Director::mainLoop()
+{
+    Clock* clock = _clock ? _clock : &_realClock;
+    double now = clock->now();
+    float dt = _lastTime < 0 ? 0.0f : float(now - _lastTime);
+    _lastTime = now;
+    // A long stall (debugger, dragged window) must not fast-forward the game.
+    mainLoop(std::clamp(dt, 0.0f, 0.25f));
+}
+
+void Director::mainLoop(float dt)
+{
+    if (_purgeRequested) {
+        purge();
+        return;
+    }
+    auto& queue = MainThreadQueue::instance();
+    if (_deterministic) queue.waitForIdle();
+    queue.drain();
+    if (!_animating) return;
+
+    _deltaTime = dt;
+    _gameTime += dt;
+    _scheduler->update(dt);
+    _actionManager->update(dt);
+    if (_nextScene) setNextScene();
+    drawFrame();
+    ++_totalFrames;
+    AutoreleasePool::instance().clear();
+    if (_purgeRequested) purge();
+}
+
+void Director::drawFrame()
+{
+    if (!_view || !_view->isOpenGLReady()) return;
+    _view->makeCurrent();
+    Size frame = _view->getFrameSize();
+    glViewport(0, 0, GLsizei(frame.width), GLsizei(frame.height));
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
+    glClearStencil(0);
+    glStencilMask(0xFF);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    Rect vp = _view->getViewportRect();
+    glViewport(GLint(vp.origin.x), GLint(vp.origin.y), GLsizei(vp.size.width + 0.5f), GLsizei(vp.size.height + 0.5f));
+    Size win = getWinSize();
+    _renderer->resetStats();
+    _renderer->setProjection(0, win.width, 0, win.height);
+    if (_runningScene) _runningScene->visit(_renderer.get(), AffineTransform::IDENTITY);
+    _renderer->flush();
+    if (_overlay) {
+        _overlay(_renderer.get());
+        _renderer->flush();
+    }
+    _view->swapBuffers();
+}
+
+void Director::purge()
+{
+    _purgeRequested = false;
+    if (_runningScene) {
+        _runningScene->onExit();
+        _runningScene->cleanup();
+    }
+    _runningScene = nullptr;
+    _nextScene = nullptr;
+    _scenes.clear();
+    _eventDispatcher->setSceneRoot(nullptr);
+    AutoreleasePool::instance().clear();
+    _ended = true;
+    if (_view) _view->end();
+}
+
+void Director::reset()
+{
+    if (_runningScene) {
+        _runningScene->onExit();
+        _runningScene->cleanup();
+    }
+    _runningScene = nullptr;
+    _nextScene = nullptr;
+    _scenes.clear();
+    _eventDispatcher->setSceneRoot(nullptr);
+    AutoreleasePool::instance().clear();
+    _scheduler->unscheduleAll();
+    _actionManager->removeAllActions();
+    _purgeRequested = false;
+    _ended = false;
+    _animating = true;
+    _gameTime = 0;
+    _totalFrames = 0;
+    _lastTime = -1;
+    _overlay = nullptr;
+}
+
+} // namespace eng

@@ -1,0 +1,188 @@
+#include "engine/base/FileUtils.h"
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace eng {
+
+namespace {
+std::string withSlash(std::string dir)
+{
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+std::string executableDir()
+{
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return "./";
+    return withSlash(exe.parent_path().string());
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+} // namespace
+
+FileUtils& FileUtils::getInstance()
+{
+    static FileUtils utils;
+    return utils;
+}
+
+FileUtils::FileUtils()
+{
+    if (const char* env = std::getenv("SALON_ASSETS"); env && *env)
+        _root = withSlash(env);
+    else
+        _root = executableDir() + "assets/";
+}
+
+void FileUtils::setResourceRoot(const std::string& dir)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    _root = withSlash(dir);
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    _searchPaths.clear();
+    for (const auto& p : paths)
+        if (!p.empty()) _searchPaths.push_back(withSlash(p));
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front)
+{
+    if (path.empty()) return;
+    std::lock_guard<std::mutex> lock(_mutex);
+    std::string p = withSlash(path);
+    for (const auto& existing : _searchPaths)
+        if (existing == p) return;
+    if (front)
+        _searchPaths.insert(_searchPaths.begin(), p);
+    else
+        _searchPaths.push_back(p);
+}
+
+std::vector<std::string> FileUtils::getSearchPaths() const
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _searchPaths;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const
+{
+    if (filename.empty()) return "";
+    if (isAbsolutePath(filename)) return isRegularFile(filename) ? filename : "";
+    std::lock_guard<std::mutex> lock(_mutex);
+    for (const auto& sp : _searchPaths) {
+        std::string candidate = (isAbsolutePath(sp) ? sp : _root + sp) + filename;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    std::string candidate = _root + filename;
+    return isRegularFile(candidate) ? candidate : "";
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const
+{
+    std::vector<uint8_t> data;
+    std::string path = fullPathForFilename(filename);
+    if (path.empty()) return data;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return data;
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+        data.insert(data.end(), buf, buf + n);
+    fclose(f);
+    return data;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const
+{
+    auto data = getDataFromFile(filename);
+    return std::string(data.begin(), data.end());
+}
+
+void FileUtils::setWritablePath(const std::string& dir)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    _writable = withSlash(dir);
+}
+
+std::string FileUtils::getWritablePath() const
+{
+    std::string dir;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        dir = _writable;
+    }
+    if (dir.empty()) {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        if (xdg && *xdg)
+            dir = withSlash(xdg) + "salon/";
+        else
+            dir = withSlash(home && *home ? std::string(home) + "/.local/share" : std::string("/tmp")) + "salon/";
+    }
+    createDirectory(dir);
+    return dir;
+}
+
+bool FileUtils::removeFile(const std::string& path) const
+{
+    std::error_code ec;
+    return fs::remove(path, ec);
+}
+
+bool FileUtils::createDirectory(const std::string& path) const
+{
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return fs::is_directory(path, ec);
+}
+
+bool FileUtils::writeDataToFileAtomically(const std::vector<uint8_t>& data, const std::string& path) const
+{
+    std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    size_t off = 0;
+    while (off < data.size()) {
+        ssize_t n = ::write(fd, data.data() + off, data.size() - off);
+        if (n <= 0) {
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return false;
+        }
+        off += size_t(n);
+    }
+    bool ok = ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // The rename lives in the directory: sync it too, so once this returns the
+    // new file survives a power cut (not only a crash of the process).
+    std::string dir = fs::path(path).parent_path().string();
+    int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+} // namespace eng

@@ -1,0 +1,40 @@
+#include "engine/base/Log.h"
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+namespace eng {
+namespace {
+std::mutex g_logMutex;
+FILE* g_logFile = nullptr;
+bool g_quiet = false;
+void (*g_hook)(const char*) = nullptr;
+}
+
+void log(const char* format, ...)
+{
+    char buf[4096];
+    va_list ap;
+    va_start(ap, format);
+    vsnprintf(buf, sizeof buf, format, ap);
+    va_end(ap);
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    if (!g_quiet) fprintf(stderr, "%s\n", buf);
+    if (g_logFile) {
+        fprintf(g_logFile, "%s\n", buf);
+        fflush(g_logFile);
+    }
+    if (g_hook) g_hook(buf);
+}
+
+void setLogFile(const char* path)
+{
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    if (g_logFile) fclose(g_logFile);
+    g_logFile = (path && *path) ? fopen(path, "a") : nullptr;
+}
+
+void setLogQuiet(bool quiet) { g_quiet = quiet; }
+void setLogHook(void (*hook)(const char*)) { std::lock_guard<std::mutex> lock(g_logMutex); g_hook = hook; }
+
+} // namespace eng

@@ -1,0 +1,40 @@
+#pragma once
+// Hands work from other threads (texture decoding, HTTP replies, downloads,
+// toolkit callbacks) to the main thread, which runs it at the start of a frame.
+//
+// Deterministic runs: a background job that a frame must wait for brackets
+// itself with beginWork()/endWork() (endWork after posting its result). The
+// headless director calls waitForIdle() before draining, so a script means the
+// same on a fast and a slow machine.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace eng {
+
+class MainThreadQueue {
+public:
+    static MainThreadQueue& instance();
+
+    // Any thread: queue `job` to run on the main thread.
+    void post(std::function<void()> job);
+    // Any thread: a background job the frame waits for has started / finished.
+    void beginWork();
+    void endWork();
+    // Main thread: run every queued job (jobs posted meanwhile run too). Returns how many ran.
+    size_t drain();
+    // Blocks until no background work is outstanding, or `timeoutSeconds` of real
+    // time pass. Returns true when idle.
+    bool waitForIdle(double timeoutSeconds = 60.0);
+    int pendingWork() const;
+    size_t queued() const;
+
+private:
+    mutable std::mutex _mutex;
+    std::condition_variable _idle;
+    std::deque<std::function<void()>> _jobs;
+    int _pending = 0;
+};
+
+} // namespace eng

@@ -1,0 +1,119 @@
+#include "engine/base/Plist.h"
+#include "engine/base/Log.h"
+#include <cstdlib>
+#include <tinyxml2.h>
+
+namespace eng {
+
+const PlistValue* PlistValue::find(const std::string& key) const
+{
+    if (type != Type::Dict) return nullptr;
+    auto it = dict.find(key);
+    return it == dict.end() ? nullptr : &it->second;
+}
+
+std::string PlistValue::asString(const std::string& fallback) const
+{
+    switch (type) {
+    case Type::String: return string;
+    case Type::Integer:
+    case Type::Real: return std::to_string(number);
+    default: return fallback;
+    }
+}
+
+double PlistValue::asNumber(double fallback) const
+{
+    switch (type) {
+    case Type::Integer:
+    case Type::Real: return number;
+    case Type::String: return std::atof(string.c_str());
+    case Type::Bool: return boolean ? 1 : 0;
+    default: return fallback;
+    }
+}
+
+bool PlistValue::asBool(bool fallback) const
+{
+    switch (type) {
+    case Type::Bool: return boolean;
+    case Type::Integer:
+    case Type::Real: return number != 0;
+    case Type::String: return string == "true" || string == "1";
+    default: return fallback;
+    }
+}
+
+namespace {
+void readValue(const tinyxml2::XMLElement* e, PlistValue& v, int depth)
+{
+    if (depth > 64) return; // hostile nesting
+    std::string tag = e->Name();
+    const char* text = e->GetText();
+    if (tag == "dict") {
+        v.type = PlistValue::Type::Dict;
+        for (auto* k = e->FirstChildElement(); k; k = k->NextSiblingElement()) {
+            if (std::string(k->Name()) != "key") continue;
+            auto* val = k->NextSiblingElement();
+            if (!val) break;
+            readValue(val, v.dict[k->GetText() ? k->GetText() : ""], depth + 1);
+            k = val;
+        }
+    } else if (tag == "array") {
+        v.type = PlistValue::Type::Array;
+        for (auto* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
+            v.array.emplace_back();
+            readValue(c, v.array.back(), depth + 1);
+        }
+    } else if (tag == "string") {
+        v.type = PlistValue::Type::String;
+        v.string = text ? text : "";
+    } else if (tag == "integer") {
+        v.type = PlistValue::Type::Integer;
+        v.number = text ? std::atof(text) : 0;
+    } else if (tag == "real") {
+        v.type = PlistValue::Type::Real;
+        v.number = text ? std::atof(text) : 0;
+    } else if (tag == "true" || tag == "false") {
+        v.type = PlistValue::Type::Bool;
+        v.boolean = tag == "true";
+    }
+}
+} // namespace
+
+bool parsePlist(const std::string& xml, PlistValue& out, const std::string& nameForLog)
+{
+    tinyxml2::XMLDocument doc;
+    if (xml.empty() || doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
+        log("plist: '%s' is missing or not a valid property list", nameForLog.c_str());
+        return false;
+    }
+    auto* root = doc.FirstChildElement("plist");
+    auto* top = root ? root->FirstChildElement() : doc.FirstChildElement("dict");
+    if (!top) {
+        log("plist: '%s' has no top-level value", nameForLog.c_str());
+        return false;
+    }
+    out = PlistValue{};
+    readValue(top, out, 0);
+    return true;
+}
+
+bool parsePlistNumbers(const std::string& text, float* out, int count)
+{
+    int n = 0;
+    const char* p = text.c_str();
+    while (*p && n < count) {
+        if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
+            char* end = nullptr;
+            out[n++] = std::strtof(p, &end);
+            p = end;
+        } else {
+            ++p;
+        }
+    }
+    for (int i = n; i < count; ++i) out[i] = 0;
+    return n == count;
+}
+
+} // namespace eng

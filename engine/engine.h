@@ -1,0 +1,8 @@
+#pragma once
+// Everything the game may use of the engine.
+#include "engine/base/base.h"
+#include "engine/render/render.h"
+#include "engine/nodes/nodes.h"
+#include "engine/actions/actions.h"
+#include "engine/events/events.h"
+#include "engine/platform/platform.h"

@@ -1,0 +1,293 @@
+#include "engine/network/HttpClient.h"
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/base/Trace.h"
+#include <curl/curl.h>
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+// Threads and ownership
+//   Main thread: send(), delivery, and everything holding Refs (requests and
+//   responses; their counts are not atomic, so the worker never touches them).
+//   Worker: a plain Transfer copied from the request, and the curl handles.
+//   A delivery job holds the Core weakly: once destroyInstance() has dropped
+//   it, replies still sitting in the queue run as no-ops.
+// Rejected: one thread per request. Abandoning those at shutdown means either
+// joining (a hanging server stalls the game's exit) or detaching threads that
+// outlive the client; one worker on a curl multi handle can be woken and
+// joined at once.
+
+namespace eng {
+
+namespace {
+HttpClient* g_client = nullptr;
+std::once_flag g_curlInit;
+
+struct Transfer {
+    unsigned long long id = 0;
+    std::string url;
+    bool post = false;
+    std::vector<char> body;
+    long connectTimeoutMs = 10000;
+    long totalTimeoutMs = 10000;
+    // Worker only, once queued:
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::vector<char> received;
+    char error[CURL_ERROR_SIZE] = {};
+
+    ~Transfer()
+    {
+        if (easy) curl_easy_cleanup(easy);
+        if (headers) curl_slist_free_all(headers);
+    }
+};
+
+struct Outcome {
+    bool succeed = false;
+    long code = 0;
+    std::vector<char> data;
+    std::string error;
+};
+
+size_t collectBody(char* data, size_t size, size_t count, void* user)
+{
+    auto* t = static_cast<Transfer*>(user);
+    t->received.insert(t->received.end(), data, data + size * count);
+    return size * count;
+}
+
+// Builds the easy handle; false when libcurl refuses (the error text says why).
+bool prepare(Transfer& t)
+{
+    t.easy = curl_easy_init();
+    if (!t.easy) {
+        snprintf(t.error, sizeof t.error, "libcurl could not create a transfer handle (out of memory?)");
+        return false;
+    }
+    CURL* e = t.easy;
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
+    curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L); // no SIGALRM from a worker thread
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.connectTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.totalTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "salon-engine/1.0");
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, collectBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    // No "Expect: 100-continue" round trip before a body.
+    t.headers = curl_slist_append(nullptr, "Expect:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    if (t.post) {
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t.body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.body.empty() ? "" : t.body.data());
+    } else {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    }
+    return true;
+}
+
+Outcome outcomeOf(Transfer& t, CURLcode result)
+{
+    Outcome o;
+    if (result != CURLE_OK) {
+        o.error = t.error[0] ? t.error : curl_easy_strerror(result);
+        return o;
+    }
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &o.code);
+    o.succeed = o.code >= 200 && o.code < 300;
+    if (!o.succeed) o.error = "HTTP " + std::to_string(o.code);
+    o.data = std::move(t.received);
+    return o;
+}
+} // namespace
+
+struct HttpClient::Core {
+    // Main thread only.
+    HttpClient* owner = nullptr;
+    std::map<unsigned long long, RefPtr<HttpRequest>> waiting;
+    unsigned long long nextId = 1;
+    std::weak_ptr<Core> self;
+
+    // Shared with the worker.
+    std::mutex mutex;
+    std::deque<std::unique_ptr<Transfer>> incoming;
+    bool stopping = false;
+    CURLM* multi = nullptr;
+    std::thread worker;
+
+    void run();
+    void post(unsigned long long id, Outcome outcome);
+    void deliver(unsigned long long id, Outcome& outcome);
+    void shutdown();
+};
+
+// Worker: hand the outcome to the main thread, then let the frame go on.
+void HttpClient::Core::post(unsigned long long id, Outcome outcome)
+{
+    MainThreadQueue::instance().post([weak = self, id, outcome = std::move(outcome)]() mutable {
+        if (auto core = weak.lock()) core->deliver(id, outcome);
+    });
+    MainThreadQueue::instance().endWork();
+}
+
+void HttpClient::Core::run()
+{
+    std::map<CURL*, std::unique_ptr<Transfer>> active;
+    for (;;) {
+        std::deque<std::unique_ptr<Transfer>> fresh;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (stopping) {
+                fresh.swap(incoming);
+                break;
+            }
+            fresh.swap(incoming);
+        }
+        for (auto& t : fresh) {
+            if (prepare(*t) && curl_multi_add_handle(multi, t->easy) == CURLM_OK) {
+                CURL* easy = t->easy;
+                active[easy] = std::move(t);
+            } else {
+                Outcome o;
+                o.error = t->error[0] ? t->error : "libcurl refused the transfer";
+                post(t->id, std::move(o));
+            }
+        }
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            auto it = active.find(msg->easy_handle);
+            if (it == active.end()) continue;
+            CURLcode result = msg->data.result;
+            std::unique_ptr<Transfer> t = std::move(it->second);
+            active.erase(it);
+            curl_multi_remove_handle(multi, t->easy);
+            post(t->id, outcomeOf(*t, result));
+        }
+        // Sleeps until a socket is ready, a curl timer is due or send()/shutdown wakes it.
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    // Abandoned: no reply will come for these, so the frame must stop waiting.
+    std::lock_guard<std::mutex> lock(mutex);
+    for (auto& t : incoming) { (void)t; MainThreadQueue::instance().endWork(); }
+    incoming.clear();
+    for (auto& [easy, t] : active) {
+        curl_multi_remove_handle(multi, easy);
+        MainThreadQueue::instance().endWork();
+    }
+    active.clear();
+}
+
+void HttpClient::Core::deliver(unsigned long long id, Outcome& outcome)
+{
+    auto it = waiting.find(id);
+    if (it == waiting.end() || !owner) return;
+    RefPtr<HttpRequest> request = std::move(it->second);
+    waiting.erase(it);
+
+    Trace::instance().record("http-reply", {{"url", request->getUrl()}, {"tag", request->getTag()},
+                                            {"code", (long long)outcome.code}, {"success", outcome.succeed}});
+    auto* response = new HttpResponse(request.get());
+    response->setSucceed(outcome.succeed);
+    response->setResponseCode(outcome.code);
+    response->setResponseData(std::move(outcome.data));
+    response->setErrorBuffer(outcome.error);
+    // The callback may send more requests or even destroy the client; after it
+    // returns only locals are touched.
+    if (const auto& callback = request->getResponseCallback()) callback(owner, response);
+    response->release();
+}
+
+void HttpClient::Core::shutdown()
+{
+    owner = nullptr;
+    if (worker.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        curl_multi_wakeup(multi);
+        worker.join();
+    }
+    if (multi) curl_multi_cleanup(multi);
+    multi = nullptr;
+    waiting.clear(); // releases the requests, on the main thread
+}
+
+HttpClient* HttpClient::getInstance()
+{
+    if (!g_client) g_client = new HttpClient();
+    return g_client;
+}
+
+void HttpClient::destroyInstance()
+{
+    HttpClient* client = g_client;
+    g_client = nullptr;
+    delete client;
+}
+
+HttpClient::HttpClient() : _core(std::make_shared<Core>())
+{
+    std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    _core->owner = this;
+    _core->self = _core;
+    _core->multi = curl_multi_init();
+    if (_core->multi)
+        _core->worker = std::thread([core = _core.get()] { core->run(); });
+    else
+        log("http: libcurl could not create its transfer engine (out of memory?); every request will fail");
+}
+
+HttpClient::~HttpClient()
+{
+    if (g_client == this) g_client = nullptr;
+    _core->shutdown();
+}
+
+void HttpClient::setTimeoutForConnect(int seconds) { _connectTimeout = std::max(1, seconds); }
+void HttpClient::setTimeoutForRead(int seconds) { _readTimeout = std::max(1, seconds); }
+
+void HttpClient::send(HttpRequest* request)
+{
+    if (!request) return;
+    const bool post = request->getRequestType() == HttpRequest::Type::POST;
+    Trace::instance().record("http", {{"method", post ? "POST" : "GET"}, {"url", request->getUrl()},
+                                      {"tag", request->getTag()}});
+    auto t = std::make_unique<Transfer>();
+    t->id = _core->nextId++;
+    t->url = request->getUrl();
+    t->post = post;
+    if (post) t->body = request->getRequestData();
+    t->connectTimeoutMs = long(_connectTimeout) * 1000;
+    t->totalTimeoutMs = long(_readTimeout) * 1000;
+    _core->waiting[t->id] = request;
+
+    MainThreadQueue::instance().beginWork();
+    if (!_core->multi) {
+        Outcome o;
+        o.error = "libcurl is unavailable";
+        _core->post(t->id, std::move(o));
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(_core->mutex);
+        _core->incoming.push_back(std::move(t));
+    }
+    curl_multi_wakeup(_core->multi);
+}
+
+} // namespace eng

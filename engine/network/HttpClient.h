@@ -1,0 +1,56 @@
+#pragma once
+// Sends HttpRequests off the main thread and delivers each reply on it.
+//
+// Transfers run on one worker thread (libcurl, several at once); every reply
+// is posted to the MainThreadQueue, and each transfer is bracketed with
+// beginWork()/endWork() so a headless frame waits for it instead of racing
+// it. Every sent request gets exactly one callback: success means the
+// transfer completed with a 2xx status; an error status (a 500) is a failed
+// response with that code and its body; no reply at all (refused connection,
+// DNS or TLS failure, timeout) is a failed response with code 0 and libcurl's
+// error text. TLS certificates and host names are verified; only http and
+// https are spoken, redirects are followed (at most 5).
+//
+// The trace gets an "http" line when a request is sent and an "http-reply"
+// line when its reply is delivered. Main thread only (apart from the worker).
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
+#include <memory>
+
+namespace eng {
+
+class HttpClient {
+public:
+    // The shared client, created (with its worker thread) on first use. Owned by the engine.
+    static HttpClient* getInstance();
+    // Stops the worker and deletes the client: transfers in flight are
+    // abandoned, replies not yet delivered are dropped, and no callback runs
+    // afterwards. A later getInstance() starts a new client with default timeouts.
+    static void destroyInstance();
+
+    // Starts the transfer; the client retains `request` until its callback has
+    // run. Null is ignored. Settings are read now: later changes to the
+    // request or the timeouts do not affect it.
+    void send(HttpRequest* request);
+
+    // Seconds allowed to establish the connection (default 10, at least 1).
+    void setTimeoutForConnect(int seconds);
+    int getTimeoutForConnect() const { return _connectTimeout; }
+    // Seconds the whole transfer may take, connection included (default 10,
+    // at least 1): a server that never answers fails after this long.
+    void setTimeoutForRead(int seconds);
+    int getTimeoutForRead() const { return _readTimeout; }
+
+private:
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    struct Core;
+    std::shared_ptr<Core> _core; // shared with posted replies, which hold it weakly
+    int _connectTimeout = 10;
+    int _readTimeout = 10;
+};
+
+} // namespace eng

@@ -1,0 +1,119 @@
+#include "engine/platform/GLViewSDL.h"
+#include "engine/base/Log.h"
+#include "engine/render/GL.h"
+#include <SDL2/SDL.h>
+#include <cstdlib>
+
+namespace eng {
+
+GLViewSDL* GLViewSDL::create(const std::string& title, int width, int height)
+{
+    auto* v = new GLViewSDL();
+    if (v->init(title, width, height)) {
+        v->autorelease();
+        return v;
+    }
+    delete v;
+    return nullptr;
+}
+
+bool GLViewSDL::init(const std::string& title, int width, int height)
+{
+    setenv("SDL_VIDEO_X11_FORCE_EGL", "1", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log("window: SDL video unavailable: %s", SDL_GetError());
+        return false;
+    }
+    GLContextAttrs a = getGLContextAttrs();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencilBits);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (!_window) {
+        log("window: cannot open a %dx%d window: %s", width, height, SDL_GetError());
+        return false;
+    }
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context) {
+        log("window: no GLES 2 context: %s", SDL_GetError());
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+        return false;
+    }
+    SDL_GL_MakeCurrent(_window, _context);
+    SDL_GL_SetSwapInterval(1); // may fail under GLX; frames are paced by the loop then
+    bumpGLContextGeneration();
+    int dw = width, dh = height;
+    SDL_GL_GetDrawableSize(_window, &dw, &dh);
+    GLView::setFrameSize(float(dw), float(dh));
+    return true;
+}
+
+GLViewSDL::~GLViewSDL()
+{
+    if (_context) SDL_GL_DeleteContext(_context);
+    if (_window) SDL_DestroyWindow(_window);
+}
+
+void GLViewSDL::makeCurrent()
+{
+    SDL_GL_MakeCurrent(_window, _context);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLViewSDL::swapBuffers() { SDL_GL_SwapWindow(_window); }
+
+void GLViewSDL::pollEvents()
+{
+    SDL_Event e;
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    SDL_GL_GetDrawableSize(_window, &dw, &dh);
+    float sx = float(dw) / float(ww), sy = float(dh) / float(wh);
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: _shouldClose = true; break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                _mouseDown = true;
+                handleTouch(EventTouch::EventCode::BEGAN, 0, pixelToDesign(e.button.x * sx, e.button.y * sy));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (_mouseDown) handleTouch(EventTouch::EventCode::MOVED, 0, pixelToDesign(e.motion.x * sx, e.motion.y * sy));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && _mouseDown) {
+                _mouseDown = false;
+                handleTouch(EventTouch::EventCode::ENDED, 0, pixelToDesign(e.button.x * sx, e.button.y * sy));
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool pressed = e.type == SDL_KEYDOWN;
+            if (e.key.repeat) break;
+            SDL_Keycode k = e.key.keysym.sym;
+            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK || k == SDLK_BACKSPACE)
+                handleKey(EventKeyboard::KeyCode::KEY_BACK, pressed);
+            else if (k == SDLK_F1 || k == SDLK_MENU)
+                handleKey(EventKeyboard::KeyCode::KEY_MENU, pressed);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && onEnterBackground) onEnterBackground();
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED && onEnterForeground) onEnterForeground();
+            break;
+        default: break;
+        }
+    }
+}
+
+} // namespace eng

@@ -1,0 +1,34 @@
+#pragma once
+// A desktop window with a GLES 2 context (SDL2, EGL forced under X11 as on a
+// phone). The mouse is touch 0; Escape and Backspace are the back key, F1 the
+// menu key; minimising and restoring the window send the game to the
+// background and back.
+#include "engine/platform/GLView.h"
+
+struct SDL_Window;
+
+namespace eng {
+
+class GLViewSDL : public GLView {
+public:
+    // Null (with a log line) when no window or GLES context can be opened.
+    static GLViewSDL* create(const std::string& title, int width, int height);
+    ~GLViewSDL() override;
+    bool isOpenGLReady() const override { return _context != nullptr; }
+    void makeCurrent() override;
+    void swapBuffers() override;
+    void pollEvents() override;
+    bool windowShouldClose() const override { return _shouldClose; }
+    void end() override { _shouldClose = true; }
+    bool isHeadless() const override { return false; }
+    SDL_Window* getWindow() const { return _window; }
+
+private:
+    bool init(const std::string& title, int width, int height);
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    bool _shouldClose = false;
+    bool _mouseDown = false;
+};
+
+} // namespace eng

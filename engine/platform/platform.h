@@ -1,0 +1,5 @@
+#pragma once
+#include "engine/platform/Application.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/GLViewHeadless.h"
+#include "engine/platform/GLViewSDL.h"

@@ -1,0 +1,40 @@
+#pragma once
+// A GL texture (RGBA8, premultiplied alpha, linear filtering, clamped edges).
+// Created and destroyed on the main thread (the GL thread).
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+#include <string>
+
+namespace eng {
+class Image;
+
+class Texture2D : public Ref {
+public:
+    Texture2D() = default;
+    ~Texture2D() override;
+    // Uploads the image (premultiplying it first). False when the image is empty.
+    bool initWithImage(Image* image);
+    // Uploads raw premultiplied RGBA8 pixels (rows top to bottom); data may be null (uninitialised).
+    bool initWithData(const void* rgba, int pixelsWide, int pixelsHigh);
+    // Wraps a texture created elsewhere (a render target's); takes ownership.
+    void initWithName(unsigned glName, int pixelsWide, int pixelsHigh);
+
+    unsigned getName() const { return _name; }
+    int getPixelsWide() const { return _width; }
+    int getPixelsHigh() const { return _height; }
+    Size getContentSize() const { return Size(float(_width), float(_height)); }
+    bool hasPremultipliedAlpha() const { return true; }
+    // The key the texture cache knows it by (its file name), or "".
+    const std::string& getPath() const { return _path; }
+    void setPath(const std::string& p) { _path = p; }
+
+    // A 1×1 opaque white texture shared by colour layers and draw nodes.
+    static Texture2D* getWhite();
+
+private:
+    unsigned _name = 0;
+    int _width = 0, _height = 0;
+    std::string _path;
+};
+
+} // namespace eng

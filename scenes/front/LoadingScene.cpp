@@ -1,0 +1,88 @@
+#include "scenes/front/LoadingScene.h"
+#include <memory>
+#include <string>
+
+using namespace eng;
+
+const char* const LoadingScene::kTextures[11] = {
+    "img/other_icon.png", "img/dress_up_icon.png", "img/DressUp.png", "img/hairStyle.png",
+    "img/Spa.png",        "img/MakeUp.png",        "img/MakeUp1.png", "img/MakeUp2.png",
+    "img/MakeUp3.png",    "img/Photo.png",         "img/Dialog.png",
+};
+
+const char* const LoadingScene::kAtlases[11] = {
+    "img/Spa.plist",     "img/other_icon.plist", "img/hairStyle.plist", "img/MakeUp.plist",
+    "img/DressUp.plist", "img/MakeUp1.plist",    "img/MakeUp2.plist",   "img/MakeUp3.plist",
+    "img/dress_up_icon.plist", "img/Photo.plist", "img/Dialog.plist",
+};
+
+LoadingScene* LoadingScene::create()
+{
+    auto* s = new LoadingScene();
+    if (s->init()) {
+        s->autorelease();
+        return s;
+    }
+    delete s;
+    return nullptr;
+}
+
+LoadingScene::~LoadingScene()
+{
+    unscheduleAllCallbacks();
+    stopAllActions();
+}
+
+void LoadingScene::onEnter()
+{
+    CSceneEx::onEnter();
+    _loaded = 0;
+    initView();
+}
+
+void LoadingScene::initView()
+{
+    auto* layer = LayerColor::create(Color4B(255, 255, 255, 255));
+    layer->setName("containlayer");
+    addChild(layer);
+
+    Size win = Director::getInstance()->getWinSize();
+    auto* logo = Sprite::create("logo.png");
+    logo->setPosition(Vec2(win.width / 2, win.height / 2));
+    layer->addChild(logo);
+
+    auto* cache = Director::getInstance()->getTextureCache();
+    // The cache retains the scene's completions only through this scene's
+    // lifetime on stage: the director keeps the running scene alive.
+    retain();
+    int outstanding = 11;
+    auto remaining = std::make_shared<int>(outstanding);
+    for (const char* texture : kTextures) {
+        cache->addImageAsync(texture, [this, remaining](Texture2D* t) {
+            loadedCallback(t);
+            if (--*remaining == 0) release();
+        });
+    }
+}
+
+void LoadingScene::loadedCallback(Texture2D*)
+{
+    ++_loaded;
+    if (_loaded <= 10) return;
+    if (_loaded > 11) return; // a second entry's loads must not hand over twice
+    auto* cache = Director::getInstance()->getTextureCache();
+    auto* frames = SpriteFrameCache::getInstance();
+    for (const char* atlas : kAtlases) {
+        std::string texture(atlas);
+        texture.replace(texture.size() - 6, 6, ".png");
+        frames->addSpriteFramesWithFile(atlas, cache->getTextureForKey(texture));
+    }
+    startGame();
+}
+
+void LoadingScene::startGame()
+{
+    // Music, the second promotion-list request and the selection scene join
+    // here as those parts of the game arrive.
+    Trace::instance().record("handover", {{"from", "LoadingScene"}, {"to", "ChooseScene"}});
+}

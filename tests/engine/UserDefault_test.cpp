@@ -1,0 +1,318 @@
+// Stored settings: values survive a reload, reading never writes, a damaged
+// file is set aside, a newer build's file loads what it can, and a process
+// killed mid-write leaves a complete state behind.
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/UserDefault.h"
+#include <gtest/gtest.h>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using eng::FileUtils;
+using eng::UserDefault;
+
+namespace {
+
+std::vector<std::string> g_logLines;
+void captureLog(const char* line) { g_logLines.emplace_back(line); }
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class UserDefaultTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/userdefault-test-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = std::string(tmpl) + "/";
+        FileUtils::getInstance().setWritablePath(dir);
+        UserDefault::destroyInstance();
+        g_logLines.clear();
+        eng::setLogQuiet(true);
+        eng::setLogHook(captureLog);
+    }
+    void TearDown() override
+    {
+        UserDefault::destroyInstance();
+        eng::setLogHook(nullptr);
+        eng::setLogQuiet(false);
+        FileUtils::getInstance().setWritablePath("");
+        fs::remove_all(dir);
+    }
+    // Forget the in-memory store and read the file again, as a restart would.
+    static UserDefault* reload()
+    {
+        UserDefault::destroyInstance();
+        return UserDefault::getInstance();
+    }
+    std::string storePath() const { return dir + "UserDefault.xml"; }
+    std::vector<std::string> setAside() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().find(".corrupt-") != std::string::npos)
+                names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string dir;
+};
+
+TEST_F(UserDefaultTest, EveryTypeSurvivesAReloadExactly)
+{
+    const std::vector<std::string> strings = {
+        "", "plain", "<tag attr=\"q\">&amp; 'apos'</tag>", "line\nbreak\r\n\ttab  ",
+        std::string("nul\0inside", 10), "\xff\xfe not UTF-8", "h\xc3\xa9llo \xe6\x97\xa5\xe6\x9c\xac",
+        std::string(5000, 'x')};
+    const std::vector<int> ints = {0, -1, 42, INT_MIN, INT_MAX};
+    const std::vector<float> floats = {0.1f, -2.5f, FLT_MIN, FLT_MAX, 1e-45f, INFINITY};
+    const std::vector<double> doubles = {0.1, -1e300, DBL_MIN, DBL_MAX, 5e-324, 1.0 / 3.0};
+
+    UserDefault* ud = UserDefault::getInstance();
+    ud->setBoolForKey("b-true", true);
+    ud->setBoolForKey("b-false", false);
+    for (size_t i = 0; i < strings.size(); ++i) ud->setStringForKey("s" + std::to_string(i), strings[i]);
+    for (size_t i = 0; i < ints.size(); ++i) ud->setIntegerForKey("i" + std::to_string(i), ints[i]);
+    for (size_t i = 0; i < floats.size(); ++i) ud->setFloatForKey("f" + std::to_string(i), floats[i]);
+    for (size_t i = 0; i < doubles.size(); ++i) ud->setDoubleForKey("d" + std::to_string(i), doubles[i]);
+    ud->setDoubleForKey("nan", NAN);
+    ud->setStringForKey("key with\nnewline", "v");
+
+    ud = reload();
+    EXPECT_TRUE(ud->getBoolForKey("b-true", false));
+    EXPECT_FALSE(ud->getBoolForKey("b-false", true));
+    for (size_t i = 0; i < strings.size(); ++i)
+        EXPECT_EQ(ud->getStringForKey("s" + std::to_string(i), "default"), strings[i]) << "string " << i;
+    for (size_t i = 0; i < ints.size(); ++i)
+        EXPECT_EQ(ud->getIntegerForKey("i" + std::to_string(i), 7), ints[i]) << "int " << i;
+    for (size_t i = 0; i < floats.size(); ++i)
+        EXPECT_EQ(ud->getFloatForKey("f" + std::to_string(i), 7), floats[i]) << "float " << i;
+    for (size_t i = 0; i < doubles.size(); ++i)
+        EXPECT_EQ(ud->getDoubleForKey("d" + std::to_string(i), 7), doubles[i]) << "double " << i;
+    EXPECT_TRUE(std::isnan(ud->getDoubleForKey("nan", 0)));
+    EXPECT_EQ(ud->getStringForKey("key with\nnewline"), "v");
+    EXPECT_TRUE(g_logLines.empty());
+}
+
+TEST_F(UserDefaultTest, ValuesReadThroughOtherTypesWhenTheyConvert)
+{
+    UserDefault* ud = UserDefault::getInstance();
+    ud->setIntegerForKey("n", 42);
+    ud->setDoubleForKey("t", 1234.9);
+    ud->setBoolForKey("b", true);
+    ud->setStringForKey("word", "hello");
+    ud->setStringForKey("digits", "17");
+    EXPECT_EQ(ud->getStringForKey("n"), "42");
+    EXPECT_EQ(ud->getIntegerForKey("t"), 1234); // truncated, as the game reads whole seconds
+    EXPECT_EQ(ud->getIntegerForKey("b"), 1);
+    EXPECT_TRUE(ud->getBoolForKey("n"));
+    EXPECT_EQ(ud->getIntegerForKey("digits"), 17);
+    EXPECT_EQ(ud->getIntegerForKey("word", -5), -5);
+    EXPECT_FALSE(ud->getBoolForKey("word", false));
+    EXPECT_EQ(ud->getDoubleForKey("word", 2.5), 2.5);
+}
+
+TEST_F(UserDefaultTest, ReadingMissingKeysReturnsDefaultsAndWritesNothing)
+{
+    UserDefault* ud = UserDefault::getInstance();
+    EXPECT_EQ(ud->getFilePath(), storePath());
+    EXPECT_TRUE(ud->getBoolForKey("music", true));
+    EXPECT_FALSE(ud->getBoolForKey("has_guided"));
+    EXPECT_EQ(ud->getIntegerForKey("golds", 1000), 1000);
+    EXPECT_EQ(ud->getIntegerForKey("select_index", -2), -2);
+    EXPECT_EQ(ud->getFloatForKey("f", 1.5f), 1.5f);
+    EXPECT_EQ(ud->getDoubleForKey("wheelSurf_time"), 0.0);
+    EXPECT_EQ(ud->getStringForKey("latest_relive"), "");
+    EXPECT_FALSE(ud->hasKey("golds"));
+    ud->deleteValueForKey("golds");
+    EXPECT_TRUE(ud->flush());
+    reload();
+    EXPECT_FALSE(fs::exists(storePath()));
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(UserDefaultTest, DeletedKeysStayDeletedAndUnchangedSetsDoNotRewrite)
+{
+    UserDefault* ud = UserDefault::getInstance();
+    ud->setIntegerForKey("golds", 5);
+    ud->setIntegerForKey("diamonds", 6);
+    ud->deleteValueForKey("golds");
+    ud = reload();
+    EXPECT_FALSE(ud->hasKey("golds"));
+    EXPECT_EQ(ud->getIntegerForKey("golds", 1000), 1000);
+    EXPECT_EQ(ud->getIntegerForKey("diamonds"), 6);
+
+    // Same value again: the file (and so its inode) is left alone.
+    struct stat before, after;
+    ASSERT_EQ(stat(storePath().c_str(), &before), 0);
+    ud->setIntegerForKey("diamonds", 6);
+    ASSERT_EQ(stat(storePath().c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
+TEST_F(UserDefaultTest, DamagedFileReadsAsEmptyAndIsKeptAside)
+{
+    UserDefault::getInstance()->setStringForKey("latest_relive", "2017,3,3,61");
+    UserDefault::getInstance()->setIntegerForKey("golds", 77);
+    UserDefault::destroyInstance();
+    const std::string good = readFile(storePath());
+    ASSERT_NE(good.find("2017,3,3,61"), std::string::npos);
+
+    struct Case { const char* name; std::string bytes; };
+    const Case cases[] = {
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"cut before the closing tag", good.substr(0, good.rfind("</"))},
+        {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\xff garbage <<<", 22)},
+        {"empty", ""},
+        {"another XML document", "<?xml version=\"1.0\"?><plist><dict/></plist>"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        writeFile(storePath(), c.bytes);
+        g_logLines.clear();
+        UserDefault* ud = reload();
+        EXPECT_EQ(ud->getIntegerForKey("golds", -1), -1);
+        EXPECT_EQ(ud->getStringForKey("latest_relive"), "");
+        const std::string aside = "UserDefault.xml.corrupt-" + std::to_string(n);
+        ASSERT_EQ(g_logLines.size(), 1u);
+        EXPECT_NE(g_logLines[0].find(aside), std::string::npos) << g_logLines[0];
+        EXPECT_EQ(readFile(dir + aside), c.bytes);
+        EXPECT_FALSE(fs::exists(storePath())); // nothing written until something changes
+        ud->setIntegerForKey("golds", 5);
+        EXPECT_EQ(reload()->getIntegerForKey("golds"), 5);
+    }
+    EXPECT_EQ(setAside().size(), std::size(cases));
+}
+
+TEST_F(UserDefaultTest, NewerBuildsFileLoadsWhatItCanAndKeepsTheRest)
+{
+    writeFile(storePath(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<userDefaultRoot version=\"9\" written-by=\"later\">\n"
+              "  <entry key=\"golds\" type=\"integer\" value=\"250\" modified=\"2031-01-01\"/>\n"
+              "  <entry key=\"when\" type=\"timestamp\" value=\"2031-01-01T00:00:00Z\"/>\n"
+              "  <entry key=\"broken\" type=\"integer\"/>\n"
+              "  <entry type=\"string\" value=\"no key\"/>\n"
+              "  <entry key=\"music\" type=\"bool\" value=\"false\"><extra>child</extra></entry>\n"
+              "  <group name=\"cloud\"><entry key=\"nested\" type=\"string\" value=\"x\"/></group>\n"
+              "  <!-- a comment -->\n"
+              "  <entry key=\"name\" type=\"string\" value=\"Ann\"/>\n"
+              "</userDefaultRoot>\n");
+    UserDefault* ud = reload();
+    EXPECT_EQ(ud->getIntegerForKey("golds"), 250);
+    EXPECT_FALSE(ud->getBoolForKey("music", true));
+    EXPECT_EQ(ud->getStringForKey("name"), "Ann");
+    EXPECT_EQ(ud->getStringForKey("when", "none"), "none");
+    EXPECT_EQ(ud->getIntegerForKey("broken", -1), -1);
+    EXPECT_EQ(ud->getStringForKey("nested", "none"), "none");
+    EXPECT_TRUE(g_logLines.empty());
+    EXPECT_TRUE(setAside().empty());
+
+    // A change rewrites the file: what this build did not understand goes back unchanged,
+    // except where the change now owns the key.
+    ud->setIntegerForKey("broken", 3);
+    const std::string text = readFile(storePath());
+    EXPECT_NE(text.find("type=\"timestamp\""), std::string::npos);
+    EXPECT_NE(text.find("<group name=\"cloud\">"), std::string::npos);
+    EXPECT_NE(text.find("value=\"no key\""), std::string::npos);
+    ud = reload();
+    EXPECT_EQ(ud->getIntegerForKey("broken"), 3);
+    EXPECT_EQ(ud->getIntegerForKey("golds"), 250);
+    ud->setStringForKey("when", "now");
+    EXPECT_EQ(readFile(storePath()).find("timestamp"), std::string::npos);
+    EXPECT_EQ(reload()->getStringForKey("when"), "now");
+}
+
+// The child writes two keys per step, so every state on disk is one of
+//   counter = n, payload = payloadFor(n)      (step complete)
+//   counter = n, payload = payloadFor(n - 1)  (counter written, payload not yet)
+// and reports each completed step through a pipe. The parent kills it at
+// different moments and checks the store holds one of those states, with at
+// least every step the child had reported.
+std::string payloadFor(int n)
+{
+    std::string s = "step " + std::to_string(n) + ":";
+    while (s.size() < 20000) s += char('a' + (n + int(s.size())) % 26);
+    return s;
+}
+
+[[noreturn]] void writeStepsForever(int reportFd)
+{
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    UserDefault* ud = UserDefault::getInstance();
+    int n = ud->getIntegerForKey("counter", 0);
+    for (int i = 0; i < 1000000; ++i) {
+        ++n;
+        ud->setIntegerForKey("counter", n);
+        ud->setStringForKey("payload", payloadFor(n));
+        char done = 1;
+        if (write(reportFd, &done, 1) != 1) break;
+    }
+    _exit(0);
+}
+
+TEST_F(UserDefaultTest, KillingAWriterMidWayLeavesACompleteState)
+{
+    int reported = 0;
+    for (int stepsBeforeKill : {1, 3, 10, 40, 120}) {
+        SCOPED_TRACE("killed after " + std::to_string(stepsBeforeKill) + " more steps");
+        UserDefault::destroyInstance();
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            writeStepsForever(fds[1]);
+        }
+        close(fds[1]);
+        for (int seen = 0; seen < stepsBeforeKill;) {
+            char buf[64];
+            ssize_t got = read(fds[0], buf, std::min<size_t>(sizeof buf, size_t(stepsBeforeKill - seen)));
+            ASSERT_GT(got, 0) << "the writer died on its own";
+            seen += int(got);
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        close(fds[0]);
+        reported += stepsBeforeKill;
+
+        UserDefault* ud = reload();
+        const int counter = ud->getIntegerForKey("counter", -1);
+        const std::string payload = ud->getStringForKey("payload", "missing");
+        EXPECT_GE(counter, reported) << "a step the writer had finished was lost";
+        EXPECT_TRUE(payload == payloadFor(counter) || payload == payloadFor(counter - 1))
+            << "counter " << counter << " with payload starting '" << payload.substr(0, 16) << "'";
+        EXPECT_TRUE(setAside().empty());
+        EXPECT_TRUE(g_logLines.empty());
+        reported = counter;
+    }
+}
+
+} // namespace

@@ -1,0 +1,1 @@
+"""Build-time generator of the game's art, sounds, shaders and fonts."""

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game, its tools and its tests need.
+# Idempotent: apt-get runs only when a package is missing.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  build-essential cmake pkg-config ninja-build
+  libsdl2-dev libsdl2-mixer-dev
+  libegl-dev libgles-dev libegl1-mesa-dev libgles2-mesa-dev libgl1-mesa-dri
+  libfreetype-dev libpng-dev libjpeg-dev libstb-dev
+  libcurl4-openssl-dev ca-certificates libtinyxml2-dev rapidjson-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
+  openjdk-17-jdk-headless xvfb x11-utils openssl
+  # asset generation: drawing, sound, fonts
+  python3 python3-cairo libcairo2-dev librsvg2-dev
+  sox lame libmp3lame-dev
+  fonts-dejavu-core fonts-droid-fallback fonts-liberation2
+  python3-numpy python3-pil glslang-tools
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
