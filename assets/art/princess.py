@@ -178,9 +178,7 @@ def draw_natural_lips(ctx, p):
     ctx.fill()
 
 
-def draw_body(ctx, p, towel=True):
-    """Neck, shoulders and a spa towel wrapped round the chest."""
-    k = SKINS[p]
+def draw_body_path(ctx):
     ctx.move_to(318, 420)
     ctx.curve_to(320, 340, 316, 290, 300, 262)
     ctx.curve_to(250, 236, 170, 222, 130, 180)
@@ -190,6 +188,12 @@ def draw_body(ctx, p, towel=True):
     ctx.curve_to(546, 222, 466, 236, 416, 262)
     ctx.curve_to(400, 290, 396, 340, 398, 420)
     ctx.close_path()
+
+
+def draw_body(ctx, p, towel=True):
+    """Neck, shoulders and a spa towel wrapped round the chest."""
+    k = SKINS[p]
+    draw_body_path(ctx)
     ctx.set_source(lin(0, 420, 0, 100, [(0, k["shadow"]), (0.25, k["skin"]), (1, shade(k["skin"], -0.04))]))
     ctx.fill()
     # collarbones and the shadow under the chin
@@ -288,17 +292,17 @@ def draw_lashes(ctx, colour="#3a2430", style=1, mask=False):
         ctx.set_line_width(thick)
         ctx.set_line_cap(cairo.LINE_CAP_ROUND)
         ctx.stroke()
-        for i in range(n_lash):   # lashes sweep out from the outer half of the lid
-            t = i / max(1, n_lash - 1)
-            bx = cx + s * (58 - 52 * t)
-            by = cy + 4 + 42 * math.sin(min(1.0, t * 1.2) * math.pi / 2) - (2 if t > 0.9 else 0)
-            ang = math.radians(20 + 55 * t) if s > 0 else math.radians(160 - 55 * t)
-            L = length * (1.0 - 0.45 * t)
-            ex, ey = bx + math.cos(ang) * L, by + math.sin(ang) * L
-            ctx.move_to(bx, by)
-            ctx.curve_to(bx + math.cos(ang) * L * 0.5, by + math.sin(ang) * L * 0.3 + 4, ex - s * 3, ey - 2, ex, ey)
+        for i in range(n_lash):   # lashes flick outwards from the outer half of the lid
+            t = i / max(1, n_lash - 1) * 0.55
+            bx = cx + s * (58 - 60 * t)
+            by = cy + 4 + 40 * math.sin(min(1.0, t * 1.9) * math.pi / 2)
+            ang = math.radians(-5 + 120 * t) if s > 0 else math.radians(185 - 120 * t)
+            L = length * (1.0 - 0.35 * t)
+            ex, ey = bx + math.cos(ang) * L, by + math.sin(ang) * L + 4
+            ctx.move_to(bx - s * 4, by)
+            ctx.curve_to(bx + math.cos(ang) * L * 0.4, by + 2, ex - s * 2, ey - 6, ex, ey)
             col(ctx, c)
-            ctx.set_line_width(4.5)
+            ctx.set_line_width(5.5 - 2 * t)
             ctx.stroke()
         if style in (3, 5, 7, 8):   # lower lashes
             for i in range(3):
@@ -404,27 +408,55 @@ def draw_pout(ctx, p):
 
 # ---- the doll of the dress-up scene -------------------------------------------------------
 
-def doll_body_path(ctx):
-    """Full-length silhouette below the head, in the dress-up frame."""
-    pts = [(389, 934), (388, 902), (352, 892), (336, 876), (330, 840), (326, 760), (320, 690), (316, 620),
-           (322, 586), (334, 590), (338, 624), (342, 700), (350, 760), (360, 700), (352, 640), (356, 520),
-           (366, 420), (368, 300), (370, 215), (360, 188), (392, 186), (392, 215), (394, 300), (396, 420),
-           (398, 560), (400, 560), (402, 420), (404, 300), (406, 215), (406, 186), (438, 188), (428, 215),
-           (430, 300), (432, 420), (442, 520), (446, 640), (438, 700), (448, 760), (456, 700), (460, 624),
-           (464, 590), (476, 586), (482, 620), (478, 690), (472, 760), (468, 840), (462, 876), (446, 892),
-           (410, 902), (409, 934)]
-    ctx.move_to(*pts[0])
-    smooth(ctx, pts, closed=True, tension=0.35)
+def _mirror(pts):
+    return [(798 - x, y) for x, y in pts]
+
+
+DOLL_TORSO = [(336, 884), (352, 896), (399, 903), (446, 896), (462, 884), (463, 858), (457, 838), (459, 812),
+              (447, 788), (434, 752), (441, 716), (452, 682), (446, 650), (412, 630), (399, 627), (386, 630),
+              (352, 650), (346, 682), (357, 716), (364, 752), (351, 788), (339, 812), (341, 838), (335, 858)]
+DOLL_LEG = [(350, 676), (399, 652), (398, 560), (394, 440), (392, 330), (390, 232), (389, 206), (370, 204),
+            (372, 232), (369, 330), (366, 440), (354, 560), (346, 640)]
+DOLL_ARM = [(352, 886), (343, 862), (346, 800), (343, 756), (338, 700), (334, 642), (322, 640), (322, 700),
+            (322, 756), (324, 800), (326, 866)]
+
+
+def doll_pieces(ctx, f):
+    """Calls f() after laying each piece of the doll's skin as the path."""
+    for pts in (DOLL_LEG, _mirror(DOLL_LEG), DOLL_ARM, _mirror(DOLL_ARM)):
+        smooth(ctx, pts, closed=True, tension=0.45)
+        f()
+    for x, s in ((380, -1), (418, 1)):
+        ellipse(ctx, x + s * 3, 200, 14, 8, s * 0.2)
+        f()
+    for x in (328, 470):
+        ellipse(ctx, x, 626, 9, 17)
+        f()
+    ctx.rectangle(390, 890, 18, 48)
+    f()
+    smooth(ctx, DOLL_TORSO, closed=True, tension=0.45)
+    f()
 
 
 def draw_doll(ctx, p):
     k = SKINS[p]
-    doll_body_path(ctx)
-    ctx.set_source(lin(300, 0, 500, 0, [(0, k["shadow"]), (0.3, k["skin"]), (0.7, k["skin"]), (1, k["shadow"])]))
-    ctx.fill_preserve()
-    col(ctx, k["line"], 0.6)
-    ctx.set_line_width(1.5)
-    ctx.stroke()
+
+    def outline():
+        col(ctx, k["line"], 0.9)
+        ctx.set_line_width(3)
+        ctx.stroke()
+    doll_pieces(ctx, outline)
+
+    def skin():
+        ctx.set_source(lin(310, 0, 490, 0, [(0, k["shadow"]), (0.3, k["skin"]), (0.7, k["skin"]), (1, k["shadow"])]))
+        ctx.fill()
+    doll_pieces(ctx, skin)
+    for x in (381, 417):   # knees
+        ctx.move_to(x - 6, 445)
+        ctx.curve_to(x - 2, 440, x + 2, 440, x + 6, 445)
+        col(ctx, k["line"], 0.5)
+        ctx.set_line_width(1.5)
+        ctx.stroke()
     # a simple camisole and shorts
     ctx.move_to(356, 870)
     ctx.curve_to(370, 850, 428, 850, 442, 870)

@@ -186,7 +186,13 @@ void UserDefault::load()
     ssize_t n;
     while ((n = ::read(fd, buf, sizeof buf)) > 0)
         data.insert(data.end(), buf, buf + n);
+    const int readError = n < 0 ? errno : 0;
     ::close(fd);
+    if (readError) {
+        log("settings: cannot read '%s' (%s) — check that it is a readable file; starting with empty settings",
+            _path.c_str(), std::strerror(readError));
+        return;
+    }
 
     tinyxml2::XMLDocument doc;
     if (data.empty()) {

@@ -148,10 +148,7 @@ void HttpClient::Core::run()
         std::deque<std::unique_ptr<Transfer>> fresh;
         {
             std::lock_guard<std::mutex> lock(mutex);
-            if (stopping) {
-                fresh.swap(incoming);
-                break;
-            }
+            if (stopping) break;
             fresh.swap(incoming);
         }
         for (auto& t : fresh) {
@@ -182,7 +179,7 @@ void HttpClient::Core::run()
     }
     // Abandoned: no reply will come for these, so the frame must stop waiting.
     std::lock_guard<std::mutex> lock(mutex);
-    for (auto& t : incoming) { (void)t; MainThreadQueue::instance().endWork(); }
+    for (size_t i = 0; i < incoming.size(); ++i) MainThreadQueue::instance().endWork();
     incoming.clear();
     for (auto& [easy, t] : active) {
         curl_multi_remove_handle(multi, easy);

@@ -199,21 +199,23 @@ TEST_F(HttpClientTest, ASilentServerFailsOnTheClientsTimeout)
 
 TEST_F(HttpClientTest, RequestsAndRepliesAreTraced)
 {
-    Reply a, b;
+    Reply a, b, c;
     send(url("/hello"), a, HttpRequest::Type::GET, "list");
-    send(url("/fail"), b, HttpRequest::Type::POST, "report");
+    send(url("/echo"), b, HttpRequest::Type::POST, "report");
+    send(url("/fail"), c, HttpRequest::Type::GET, "broken");
     auto sent = Trace::instance().captured("http");
-    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_EQ(sent.size(), 3u);
     EXPECT_NE(sent[0].find(R"("method":"GET","url":")" + url("/hello") + R"(","tag":"list")"), std::string::npos)
         << sent[0];
     EXPECT_NE(sent[1].find(R"("method":"POST")"), std::string::npos) << sent[1];
     EXPECT_TRUE(Trace::instance().captured("http-reply").empty());
     pump();
     auto replies = Trace::instance().captured("http-reply");
-    ASSERT_EQ(replies.size(), 2u);
-    std::string both = replies[0] + replies[1];
-    EXPECT_NE(both.find(R"("tag":"list","code":200,"success":true)"), std::string::npos) << both;
-    EXPECT_NE(both.find(R"("tag":"report","code":500,"success":false)"), std::string::npos) << both;
+    ASSERT_EQ(replies.size(), 3u);
+    const std::string all = replies[0] + replies[1] + replies[2];
+    EXPECT_NE(all.find(R"("tag":"list","code":200,"success":true)"), std::string::npos) << all;
+    EXPECT_NE(all.find(R"("tag":"report","code":200,"success":true)"), std::string::npos) << all;
+    EXPECT_NE(all.find(R"("tag":"broken","code":500,"success":false)"), std::string::npos) << all;
 }
 
 TEST_F(HttpClientTest, DestroyingTheClientAbandonsTransfersAndRunsNoCallback)
@@ -225,9 +227,11 @@ TEST_F(HttpClientTest, DestroyingTheClientAbandonsTransfersAndRunsNoCallback)
     kept->setResponseCallback([&](HttpClient*, HttpResponse*) { ++inFlight.calls; });
     HttpClient::getInstance()->send(kept);
     send(url("/hello"), queued);
-    ASSERT_TRUE(MainThreadQueue::instance().waitForIdle(0.0) == false);
+    EXPECT_FALSE(MainThreadQueue::instance().waitForIdle(0.0)); // the silent transfer is outstanding
     // Let the quick reply reach the queue, then destroy while the silent one hangs.
     while (MainThreadQueue::instance().queued() == 0) std::this_thread::yield();
+    Reply late; // most likely still waiting for the worker to pick it up
+    send(url("/hello"), late);
 
     const auto start = std::chrono::steady_clock::now();
     HttpClient::destroyInstance();
@@ -238,6 +242,7 @@ TEST_F(HttpClientTest, DestroyingTheClientAbandonsTransfersAndRunsNoCallback)
     MainThreadQueue::instance().drain();
     EXPECT_EQ(inFlight.calls, 0);
     EXPECT_EQ(queued.calls, 0);
+    EXPECT_EQ(late.calls, 0);
     kept->release();
 
     // A new client works, and a callback may destroy the client that called it.

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/UserDefault.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -184,7 +186,7 @@ TEST_F(UserDefaultTest, DamagedFileReadsAsEmptyAndIsKeptAside)
     const Case cases[] = {
         {"truncated", good.substr(0, good.size() / 2)},
         {"cut before the closing tag", good.substr(0, good.rfind("</"))},
-        {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\xff garbage <<<", 22)},
+        {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\xff garbage <<<", 23)},
         {"empty", ""},
         {"another XML document", "<?xml version=\"1.0\"?><plist><dict/></plist>"},
     };
@@ -250,68 +252,89 @@ TEST_F(UserDefaultTest, NewerBuildsFileLoadsWhatItCanAndKeepsTheRest)
 // The child writes two keys per step, so every state on disk is one of
 //   counter = n, payload = payloadFor(n)      (step complete)
 //   counter = n, payload = payloadFor(n - 1)  (counter written, payload not yet)
-// and reports each completed step through a pipe. The parent kills it at
-// different moments and checks the store holds one of those states, with at
-// least every step the child had reported.
+// and reports each finished write through a pipe. It dies at different
+// moments: SIGKILL right after its k-th report (so somewhere in the next
+// write), or, to land exactly inside a write, a file-size limit that the
+// kernel enforces with SIGXFSZ in the middle of writing the store. The store
+// must then hold one of the states above, with every reported write in it.
 std::string payloadFor(int n)
 {
+    // Grows with n, so each step's file is larger than the last.
     std::string s = "step " + std::to_string(n) + ":";
-    while (s.size() < 20000) s += char('a' + (n + int(s.size())) % 26);
+    while (s.size() < 20000 + 1000 * size_t(n)) s += char('a' + (n + int(s.size())) % 26);
     return s;
 }
 
-[[noreturn]] void writeStepsForever(int reportFd)
+[[noreturn]] void writeStepsForever(int reportFd, long fileSizeLimit)
 {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    prctl(PR_SET_DUMPABLE, 0); // dying of SIGXFSZ leaves no core file
+    if (fileSizeLimit > 0) {
+        rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
     UserDefault* ud = UserDefault::getInstance();
     int n = ud->getIntegerForKey("counter", 0);
-    for (int i = 0; i < 1000000; ++i) {
+    const char done = 1;
+    for (int i = 0; i < 100000; ++i) {
         ++n;
         ud->setIntegerForKey("counter", n);
+        if (write(reportFd, &done, 1) != 1) break;
         ud->setStringForKey("payload", payloadFor(n));
-        char done = 1;
         if (write(reportFd, &done, 1) != 1) break;
     }
     _exit(0);
 }
 
-TEST_F(UserDefaultTest, KillingAWriterMidWayLeavesACompleteState)
+TEST_F(UserDefaultTest, AWriterKilledMidWayLeavesACompleteEarlierOrLaterState)
 {
-    int reported = 0;
-    for (int stepsBeforeKill : {1, 3, 10, 40, 120}) {
-        SCOPED_TRACE("killed after " + std::to_string(stepsBeforeKill) + " more steps");
+    struct Moment { int killAfterWrites; long bytesPastCurrentFile; };
+    const Moment moments[] = {{1, 0}, {2, 0}, {3, 0}, {5, 0}, {8, 0}, {13, 0}, {21, 0},
+                              {0, 1}, {0, 700}, {0, 2500}, {0, 6000}, {0, 15000}};
+    int counter = 0;
+    UserDefault::getInstance()->setIntegerForKey("counter", counter);
+    UserDefault::getInstance()->setStringForKey("payload", payloadFor(counter));
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.killAfterWrites ? "SIGKILL after " + std::to_string(m.killAfterWrites) + " writes"
+                                       : "SIGXFSZ " + std::to_string(m.bytesPastCurrentFile) + " bytes past the file");
         UserDefault::destroyInstance();
+        const long limit = m.bytesPastCurrentFile ? long(fs::file_size(storePath())) + m.bytesPastCurrentFile : 0;
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(fds[0]);
-            writeStepsForever(fds[1]);
+            writeStepsForever(fds[1], limit);
         }
         close(fds[1]);
-        for (int seen = 0; seen < stepsBeforeKill;) {
+        int reported = 0;
+        for (;;) {
             char buf[64];
-            ssize_t got = read(fds[0], buf, std::min<size_t>(sizeof buf, size_t(stepsBeforeKill - seen)));
-            ASSERT_GT(got, 0) << "the writer died on its own";
-            seen += int(got);
+            size_t want = m.killAfterWrites ? size_t(m.killAfterWrites - reported) : sizeof buf;
+            if (want == 0) break;
+            ssize_t got = read(fds[0], buf, std::min(sizeof buf, want));
+            if (got <= 0) break; // the size limit ended it
+            reported += int(got);
         }
-        kill(child, SIGKILL);
+        if (m.killAfterWrites) kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), m.killAfterWrites ? SIGKILL : SIGXFSZ);
         close(fds[0]);
-        reported += stepsBeforeKill;
 
+        const int before = counter;
         UserDefault* ud = reload();
-        const int counter = ud->getIntegerForKey("counter", -1);
+        counter = ud->getIntegerForKey("counter", -1);
         const std::string payload = ud->getStringForKey("payload", "missing");
-        EXPECT_GE(counter, reported) << "a step the writer had finished was lost";
+        ASSERT_TRUE(setAside().empty()) << "the store was torn";
+        EXPECT_GE(counter, before + (reported + 1) / 2) << "a write the child had finished was lost";
         EXPECT_TRUE(payload == payloadFor(counter) || payload == payloadFor(counter - 1))
             << "counter " << counter << " with payload starting '" << payload.substr(0, 16) << "'";
-        EXPECT_TRUE(setAside().empty());
         EXPECT_TRUE(g_logLines.empty());
-        reported = counter;
+        // Finish the interrupted step, so the next child starts from a complete one.
+        if (payload != payloadFor(counter)) ud->setStringForKey("payload", payloadFor(counter));
     }
 }
 

@@ -28,7 +28,7 @@ from assetgen import atlas  # noqa: E402
 # job returns a list of outputs:
 #   ("file", relative path, bytes)             a loose file of the tree
 #   ("frame", atlas name, frame name, RGBA)    a frame of a sprite sheet
-PRODUCERS = ["front", "princess", "spa_tools", "makeup_items", "dressup_items",
+PRODUCERS = ["front", "princess", "hair", "spa_tools", "makeup_items", "dressup_items",
              "ui", "effects", "music", "statics"]
 
 # The eleven sheets the loading screen registers.

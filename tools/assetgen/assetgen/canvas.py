@@ -152,6 +152,8 @@ def cut(rec, anchor_pos, anchor=ANCHOR_CENTER, size=None, margin=2):
 
 def hexc(s, a=1.0):
     s = s.lstrip("#")
+    if len(s) == 3:
+        s = "".join(ch * 2 for ch in s)
     return (int(s[0:2], 16) / 255.0, int(s[2:4], 16) / 255.0, int(s[4:6], 16) / 255.0, a)
 
 

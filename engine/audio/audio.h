@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/SimpleAudioEngine.h"

@@ -1,0 +1,112 @@
+// Drawing: batching into draw calls, colours and sprites read back as pixels.
+#include "support/HeadlessTest.h"
+
+using namespace eng;
+using testsupport::HeadlessTest;
+using testsupport::Pixel;
+
+namespace {
+
+// A 4×4 atlas texture: left half red, right half blue, registered as two frames.
+Texture2D* makeTwoFrameAtlas()
+{
+    uint8_t px[4 * 4 * 4];
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            uint8_t* p = &px[(y * 4 + x) * 4];
+            bool left = x < 2;
+            p[0] = left ? 255 : 0; p[1] = 0; p[2] = left ? 0 : 255; p[3] = 255;
+        }
+    auto* tex = new Texture2D();
+    tex->initWithData(px, 4, 4);
+    tex->autorelease();
+    auto* cache = SpriteFrameCache::getInstance();
+    cache->addSpriteFrame(SpriteFrame::createWithTexture(tex, Rect(0, 0, 2, 4)), "red.png");
+    cache->addSpriteFrame(SpriteFrame::createWithTexture(tex, Rect(2, 0, 2, 4)), "blue.png");
+    return tex;
+}
+
+class RendererTest : public HeadlessTest {};
+
+TEST_F(RendererTest, TwoHundredSpritesOfOneAtlasAreOneDrawCall)
+{
+    makeTwoFrameAtlas();
+    auto* scene = Scene::create();
+    for (int i = 0; i < 200; ++i) {
+        auto* s = Sprite::createWithSpriteFrameName(i % 2 ? "red.png" : "blue.png");
+        s->setPosition(Vec2(float(i % 20) * 30 + 20, float(i / 20) * 30 + 20));
+        scene->addChild(s);
+    }
+    runScene(scene);
+    EXPECT_EQ(drawCalls(), 1);
+    EXPECT_EQ(Director::getInstance()->getRenderer()->getQuadsDrawn(), 200);
+}
+
+TEST_F(RendererTest, ADifferentTextureOrBlendBetweenSpritesBreaksTheBatch)
+{
+    makeTwoFrameAtlas();
+    auto* scene = Scene::create();
+    auto* a = Sprite::createWithSpriteFrameName("red.png");
+    auto* b = Sprite::createWithSpriteFrameName("red.png");
+    b->setBlendFunc(BlendFunc::ADDITIVE);
+    auto* c = Sprite::createWithSpriteFrameName("blue.png");
+    scene->addChild(a);
+    scene->addChild(b);
+    scene->addChild(c);
+    runScene(scene);
+    EXPECT_EQ(drawCalls(), 3);
+}
+
+TEST_F(RendererTest, SpritesLandWhereTheirAnchorAndPositionPutThem)
+{
+    makeTwoFrameAtlas();
+    auto* scene = Scene::create();
+    auto* bg = LayerColor::create(Color4B(255, 255, 255, 255));
+    scene->addChild(bg);
+    auto* red = Sprite::createWithSpriteFrameName("red.png");
+    red->setScale(50); // 100 × 200 design points
+    red->setAnchorPoint(Vec2(0, 0));
+    red->setPosition(Vec2(100, 300));
+    scene->addChild(red);
+    auto* mirrored = Sprite::createWithSpriteFrameName("blue.png");
+    mirrored->setScale(50);
+    mirrored->setPosition(Vec2(500, 400));
+    mirrored->setRotationSkewY(180); // mirrored left-right: still covers the same area
+    scene->addChild(mirrored);
+    runScene(scene);
+    EXPECT_EQ(pixelAt(150, 400), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(95, 400), (Pixel{255, 255, 255, 255}));
+    EXPECT_EQ(pixelAt(150, 505), (Pixel{255, 255, 255, 255}));
+    EXPECT_EQ(pixelAt(500, 400), (Pixel{0, 0, 255, 255}));
+}
+
+TEST_F(RendererTest, OpacityAndColourCascadeToChildren)
+{
+    auto* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(0, 0, 0, 255)));
+    auto* parent = Node::create();
+    parent->setOpacity(128);
+    auto* white = LayerColor::create(Color4B(255, 255, 255, 255), 100, 100);
+    white->setPosition(Vec2(10, 10));
+    parent->addChild(white);
+    scene->addChild(parent);
+    runScene(scene);
+    EXPECT_TRUE(testsupport::near(pixelAt(50, 50), Pixel{128, 128, 128, 255}, 2)) << pixelAt(50, 50);
+}
+
+TEST_F(RendererTest, MissingImageOrFrameGivesAnEmptySpriteNotACrash)
+{
+    auto* scene = Scene::create();
+    auto* a = Sprite::create("img/does-not-exist.png");
+    auto* b = Sprite::createWithSpriteFrameName("no/such/frame.png");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->getContentSize(), Size::ZERO);
+    EXPECT_EQ(b->getContentSize(), Size::ZERO);
+    scene->addChild(a);
+    scene->addChild(b);
+    runScene(scene);
+    EXPECT_EQ(drawCalls(), 0);
+}
+
+} // namespace

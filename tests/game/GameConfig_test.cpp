@@ -1,0 +1,68 @@
+// Screen adaptation: the 720 × 1280 design grows in one direction to the
+// device's aspect ratio, and the background scale covers the result.
+#include "app/GameConfig.h"
+#include "support/HeadlessTest.h"
+
+using namespace eng;
+
+namespace {
+
+struct Case {
+    int w, h;
+    float designW, designH, wScale, hScale, bgScale;
+};
+
+class GameConfigTest : public testsupport::HeadlessTest, public ::testing::WithParamInterface<Case> {
+protected:
+    void TearDown() override
+    {
+        GameConfig::resetForTest();
+        HeadlessTest::TearDown();
+    }
+};
+
+TEST_P(GameConfigTest, AdaptsTheDesignSizeToTheFrame)
+{
+    const Case c = GetParam();
+    setFrame(c.w, c.h);
+    GameConfig::resetForTest();
+    Size nominal(720, 1280);
+    GameConfig::setDesignDeviceSize(nominal);
+    GameConfig* config = GameConfig::getInstance();
+    EXPECT_EQ(config->getDesignResolutionSize(), Size(c.designW, c.designH));
+    EXPECT_EQ(config->getDesignWScale(), c.wScale);
+    EXPECT_EQ(config->getDesignHScale(), c.hScale);
+    EXPECT_EQ(config->getBgScale(), c.bgScale);
+
+    config->adpativeScreen();
+    EXPECT_EQ(Director::getInstance()->getWinSize(), Size(c.designW, c.designH));
+    // Show-all over a design area of the frame's aspect: the viewport fills the frame.
+    Rect vp = view()->getViewportRect();
+    EXPECT_NEAR(vp.size.width, float(c.w), 0.5f);
+    EXPECT_NEAR(vp.size.height, float(c.h), 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, GameConfigTest,
+                         ::testing::Values(Case{1080, 1920, 720, 1280, 1.0f, 1.0f, 1.0f},
+                                           Case{1200, 1600, 960, 1280, 1.3333334f, 0.75f, 1.3333334f},
+                                           Case{1080, 2340, 720, 1560, 1.0f, 1.21875f, 1.21875f},
+                                           Case{432, 768, 720, 1280, 1.0f, 1.0f, 1.0f}));
+
+class GameConfigOnceTest : public testsupport::HeadlessTest {};
+
+TEST_F(GameConfigOnceTest, TheSecondGetInstanceRecomputesNothing)
+{
+    setFrame(1200, 1600);
+    GameConfig::resetForTest();
+    Size nominal(720, 1280);
+    GameConfig::setDesignDeviceSize(nominal);
+    GameConfig* first = GameConfig::getInstance();
+    setFrame(1080, 2340);
+    GameConfig* second = GameConfig::getInstance();
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(second->getDesignResolutionSize(), Size(960, 1280));
+    EXPECT_EQ(*GameConfig::getDesignDeviceSize(), Size(720, 1280));
+    GameConfig::resetForTest();
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+// The loading scene: eleven asynchronous texture loads, one hand-over on the
+// eleventh completion, frames registered, the back key ignored.
+#include "scenes/front/LoadingScene.h"
+#include "support/HeadlessTest.h"
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+using namespace eng;
+
+namespace {
+
+class LoadingSceneTest : public testsupport::HeadlessTest {
+protected:
+    size_t handovers() const { return Trace::instance().captured("handover").size(); }
+    // Steps frames until the hand-over or `frames` frames.
+    void stepUntilHandover(int frames = 120)
+    {
+        for (int i = 0; i < frames && handovers() == 0; ++i) step();
+    }
+};
+
+TEST_F(LoadingSceneTest, HandsOverOnceOnTheEleventhCompletionWhateverTheOrder)
+{
+    std::mt19937 rng(7);
+    for (int round = 0; round < 4; ++round) {
+        Trace::instance().clearCaptured();
+        auto* scene = LoadingScene::create();
+        std::vector<int> order(11);
+        for (int i = 0; i < 11; ++i) order[size_t(i)] = i;
+        std::shuffle(order.begin(), order.end(), rng);
+        for (size_t i = 0; i < order.size(); ++i) {
+            // The texture handed in does not matter, not even a failed load's null.
+            scene->loadedCallback(order[i] % 3 == 0 ? nullptr : Texture2D::getWhite());
+            EXPECT_EQ(handovers(), i == 10 ? 1u : 0u) << "completion " << i + 1;
+        }
+    }
+}
+
+TEST_F(LoadingSceneTest, ShowsTheLogoOnWhiteAndRegistersEveryAtlas)
+{
+    auto* scene = LoadingScene::create();
+    runScene(scene);
+    ASSERT_NE(scene->getChildByName("containlayer"), nullptr);
+    EXPECT_EQ(pixelAt(5, 5), (testsupport::Pixel{255, 255, 255, 255}));
+    stepUntilHandover();
+    EXPECT_EQ(handovers(), 1u);
+    EXPECT_EQ(scene->getLoadedCount(), 11);
+    auto* cache = Director::getInstance()->getTextureCache();
+    for (const char* t : LoadingScene::kTextures) EXPECT_NE(cache->getTextureForKey(t), nullptr) << t;
+    EXPECT_GE(SpriteFrameCache::getInstance()->size(), 11u);
+    step(30);
+    EXPECT_EQ(handovers(), 1u) << "no second hand-over";
+}
+
+TEST_F(LoadingSceneTest, WithEveryTextureCachedTheHandOverIsImmediate)
+{
+    auto* cache = Director::getInstance()->getTextureCache();
+    for (const char* t : LoadingScene::kTextures) ASSERT_NE(cache->addImage(t), nullptr) << t;
+    runScene(LoadingScene::create());
+    EXPECT_EQ(handovers(), 1u);
+}
+
+TEST_F(LoadingSceneTest, TheBackKeyDoesNothing)
+{
+    runScene(LoadingScene::create());
+    key(EventKeyboard::KeyCode::KEY_BACK);
+    key(EventKeyboard::KeyCode::KEY_MENU);
+    step();
+    EXPECT_FALSE(Director::getInstance()->isEnded());
+    EXPECT_EQ(Director::getInstance()->getRunningSceneClassName(), "LoadingScene");
+}
+
+// A package with a missing logo, missing atlases, a corrupt texture and a
+// malformed plist still loads to the end.
+TEST_F(LoadingSceneTest, MissingOrBrokenAssetsNeverStopTheLoading)
+{
+    std::string root = tempDir() + "pkg/";
+    std::filesystem::create_directories(root + "img");
+    // One good atlas: a 4 × 4 red texture with one frame.
+    std::vector<uint8_t> red(4 * 4 * 4, 0);
+    for (size_t i = 0; i < red.size(); i += 4) { red[i] = 255; red[i + 3] = 255; }
+    Image img;
+    img.initWithRawData(red.data(), 4, 4);
+    ASSERT_TRUE(img.saveToPNG(root + "img/Spa.png"));
+    std::ofstream(root + "img/Spa.plist") << "<plist version=\"1.0\"><dict><key>frames</key><dict>"
+                                             "<key>Spa/ok.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string>"
+                                             "<key>rotated</key><false/><key>sourceSize</key><string>{4,4}</string></dict>"
+                                             "<key>Spa/outside.png</key><dict><key>frame</key><string>{{2,2},{9,9}}</string></dict>"
+                                             "</dict></dict></plist>";
+    std::ofstream(root + "img/Photo.png") << "this is not a png";
+    ASSERT_TRUE(img.saveToPNG(root + "img/Dialog.png"));
+    std::ofstream(root + "img/Dialog.plist") << "<plist><dict><key>frames</key><dict><unclosed>";
+    FileUtils::getInstance().setResourceRoot(root);
+
+    static std::vector<std::string> lines;
+    lines.clear();
+    setLogHook([](const char* l) { lines.emplace_back(l); });
+    auto* scene = LoadingScene::create();
+    runScene(scene);
+    stepUntilHandover();
+    setLogHook(nullptr);
+
+    EXPECT_EQ(handovers(), 1u);
+    auto* frames = SpriteFrameCache::getInstance();
+    EXPECT_NE(frames->getSpriteFrameByName("Spa/ok.png"), nullptr);
+    EXPECT_EQ(frames->getSpriteFrameByName("Spa/outside.png"), nullptr) << "a frame outside its texture is refused";
+    auto mentions = [&](const std::string& what) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; });
+    };
+    EXPECT_TRUE(mentions("logo.png"));
+    EXPECT_TRUE(mentions("img/Photo.png"));
+    EXPECT_TRUE(mentions("img/Dialog.plist"));
+    EXPECT_TRUE(mentions("img/MakeUp.png"));
+    // A sprite of the corrupt picture is simply empty.
+    auto* broken = Sprite::create("img/Photo.png");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->getContentSize(), Size::ZERO);
+}
+
+} // namespace
