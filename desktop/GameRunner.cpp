@@ -49,6 +49,11 @@ bool GameRunner::setUp(const Options& options, Application* app)
         return false;
     }
     _view = view;
+    if (auto* window = dynamic_cast<GLViewSDL*>(view)) {
+        bool shots = !options.screenshot.empty();
+        for (const auto& c : _script.commands()) shots = shots || c.kind == ScriptCommand::Kind::Shot;
+        window->setKeepLastFrame(shots);
+    }
     view->onEnterBackground = [app] { app->applicationDidEnterBackground(); };
     view->onEnterForeground = [app] { app->applicationWillEnterForeground(); };
     auto* director = Director::getInstance();

@@ -69,7 +69,22 @@ void GLViewSDL::makeCurrent()
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GLViewSDL::swapBuffers() { SDL_GL_SwapWindow(_window); }
+void GLViewSDL::swapBuffers()
+{
+    // After a swap the back buffer's content is undefined: read it first.
+    if (_keepLastFrame) _lastFrame = GLView::readPixels(_lastW, _lastH);
+    SDL_GL_SwapWindow(_window);
+}
+
+std::vector<uint8_t> GLViewSDL::readPixels(int& width, int& height) const
+{
+    if (!_lastFrame.empty()) {
+        width = _lastW;
+        height = _lastH;
+        return _lastFrame;
+    }
+    return GLView::readPixels(width, height);
+}
 
 void GLViewSDL::pollEvents()
 {

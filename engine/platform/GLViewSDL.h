@@ -22,6 +22,9 @@ public:
     void end() override { _shouldClose = true; }
     bool isHeadless() const override { return false; }
     SDL_Window* getWindow() const { return _window; }
+    // Keep a copy of each frame before it is swapped away, for screenshots.
+    void setKeepLastFrame(bool keep) { _keepLastFrame = keep; }
+    std::vector<uint8_t> readPixels(int& width, int& height) const override;
 
 private:
     bool init(const std::string& title, int width, int height);
@@ -29,6 +32,9 @@ private:
     void* _context = nullptr;
     bool _shouldClose = false;
     bool _mouseDown = false;
+    bool _keepLastFrame = false;
+    std::vector<uint8_t> _lastFrame;
+    int _lastW = 0, _lastH = 0;
 };
 
 } // namespace eng

@@ -35,10 +35,25 @@ class Tree:
         return None
 
 
-def place(canvas, img, pos, anchor=(0.5, 0.5), scale=1.0, flip=False, opacity=1.0):
+PALETTE = ["ffffff", "da9c9f", "96a5b3", "e1c5b8", "cc98be", "c8a292", "b37b62", "976262", "534d4d",
+           "2a6881", "ab578a", "4668bf", "7e46a8", "881078", "a45e45", "7d3b3a", "484848"]
+
+
+def tint(img, index):
+    """What the colour-overlay shader makes of a neutral mask."""
+    c = np.array([int(PALETTE[index][i:i + 2], 16) for i in (0, 2, 4)], np.float32)
+    a = np.array(img).astype(np.float32)
+    lum = (a[..., 0] * 0.299 + a[..., 1] * 0.587 + a[..., 2] * 0.114) / 255.0
+    a[..., :3] = c[None, None, :] * lum[..., None]
+    return Image.fromarray(a.astype(np.uint8))
+
+
+def place(canvas, img, pos, anchor=(0.5, 0.5), scale=1.0, flip=False, opacity=1.0, colour=None):
     """Draws img with its anchor at pos (y up, canvas of the photo node)."""
     if img is None:
         return
+    if colour is not None:
+        img = tint(img, colour)
     if flip:
         img = img.transpose(Image.FLIP_LEFT_RIGHT)
     if scale != 1.0:
@@ -96,11 +111,11 @@ def makeup(tree, p, sel=None):
     place(c, tree.get("img/Spa/yanbai.png"), pv(0.39, 0.505))
     place(c, tree.get("MakeUp/eyepupil/eyepupil_view/%d.png" % sel.get(4, 1)), pv(0.393, 0.42))
     place(c, tree.get("img/Spa/lian_%d.png" % p), pv(0.4, 0.45))
-    place(c, tree.get("MakeUp/eyebrow/eyebrowView/%d.png" % sel.get(2, 1)), pv(0.39, 0.482))
+    place(c, tree.get("MakeUp/eyebrow/eyebrowView/%d.png" % sel.get(2, 1)), pv(0.39, 0.482), colour=sel.get(20, 1))
     place(c, tree.get("MakeUp/eyeshadow/eyeshadowstyle/%d.png" % sel.get(5, 0)), pv(0.392, 0.419))
     place(c, tree.get("MakeUp/lipstick/lipstick_view/%d.png" % sel.get(6, 1)), pv(0.395, 0.303))
     place(c, tree.get("MakeUp/blusher/blusher_view/%d.png" % sel.get(7, 0)), pv(0.393, 0.372))
-    place(c, tree.get("MakeUp/eyelash/eyelashView/%d.png" % sel.get(3, 1)), pv(0.393, 0.429))
+    place(c, tree.get("MakeUp/eyelash/eyelashView/%d.png" % sel.get(3, 1)), pv(0.393, 0.429), colour=sel.get(30, 1) + 8)
     place(c, tree.get("MakeUp/necklace/necklace_view/%d.png" % sel.get(9, 0)), pv(0.395, 0.179))
     place(c, tree.get("MakeUp/tattoo/tattoo_veiw/%d.png" % sel.get(10, 0)), pv(0.393, 0.418))
     place(c, tree.get("img/MakeUp/hairStyle/hair_%d/%d.png" % sel.get(1, (1, 1))), pv(0.318, 0.401))
@@ -117,9 +132,9 @@ def dressup(tree, p, sel=None, clothes=None):
     place(c, tree.get("img/Spa/yanbai.png"), pv(0.55, 0.78), scale=s)
     place(c, tree.get("MakeUp/eyepupil/eyepupil_view/%d.png" % sel.get(4, 1)), pv(0.55, 0.76), scale=s)
     place(c, tree.get("img/Spa/lian_%d.png" % p), pv(0.553, 0.767), scale=s)
-    place(c, tree.get("MakeUp/eyebrow/eyebrowView/%d.png" % sel.get(2, 1)), pv(0.55, 0.775), scale=s)
+    place(c, tree.get("MakeUp/eyebrow/eyebrowView/%d.png" % sel.get(2, 1)), pv(0.55, 0.775), scale=s, colour=sel.get(20, 1))
     place(c, tree.get("MakeUp/eyeshadow/eyeshadowstyle/%d.png" % sel.get(5, 0)), pv(0.55, 0.76), scale=s)
-    place(c, tree.get("MakeUp/eyelash/eyelashView/%d.png" % sel.get(3, 1)), pv(0.55, 0.762), scale=s)
+    place(c, tree.get("MakeUp/eyelash/eyelashView/%d.png" % sel.get(3, 1)), pv(0.55, 0.762), scale=s, colour=sel.get(30, 1) + 8)
     place(c, tree.get("MakeUp/lipstick/lipstick_view/%d.png" % sel.get(6, 1)), pv(0.553, 0.733), scale=s)
     place(c, tree.get("MakeUp/blusher/blusher_view/%d.png" % sel.get(7, 0)), pv(0.552, 0.747), scale=0.232)
     if "shoes" in clothes:
@@ -152,8 +167,8 @@ def write_all(dest, root, frames):
             bg = checker(tex.size)
             bg.alpha_composite(tex)
             bg.convert("RGB").save(os.path.join(dest, "atlas_%s.png" % n[:-6]))
-    looks = [{}, {1: (2, 4), 2: 3, 3: 5, 4: 2, 5: 3, 6: 4, 7: 2, 8: 2, 9: 3, 10: 4},
-             {1: (4, 2), 2: 6, 3: 7, 4: 5, 5: 6, 6: 7, 7: 5, 8: 5, 9: 6, 10: 7}]
+    looks = [{20: 8, 30: 8}, {1: (2, 4), 2: 3, 3: 5, 4: 2, 5: 3, 6: 4, 7: 2, 8: 2, 9: 3, 10: 4, 20: 6, 30: 2},
+             {1: (4, 2), 2: 6, 3: 7, 4: 5, 5: 6, 6: 7, 7: 5, 8: 5, 9: 6, 10: 7, 20: 8, 30: 4}]
     outfits = [{}, {"skirt": 3, "shoes": 2}, {"jacket": 4, "pants": 5, "shoes": 6}]
     for p in (1, 2, 3):
         sheet = Image.new("RGBA", (W * 6, H), (255, 255, 255, 255))
