@@ -1,5 +1,7 @@
 #include "app/GameApplication.h"
+#include "app/CStrinCfg.h"
 #include "app/GameConfig.h"
+#include "engine/audio/SimpleAudioEngine.h"
 #include "engine/engine.h"
 #include "scene/CSceneEx.h"
 #include "scenes/front/LoadingScene.h"
@@ -12,8 +14,10 @@ GameApplication::GameApplication() { srand48(long(time(nullptr))); }
 
 GameApplication::~GameApplication()
 {
-    // The string table, the promotion manager and the HTTP sender are deleted
-    // here, then the audio engine ends, as those parts of the game arrive.
+    // The string table (its destructor clears the singleton pointer); the
+    // promotion manager and the HTTP sender follow it here as they arrive.
+    delete CStrinCfg::m_this;
+    SimpleAudioEngine::end();
 }
 
 void GameApplication::initGLContextAttrs()

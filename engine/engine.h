@@ -6,3 +6,4 @@
 #include "engine/actions/actions.h"
 #include "engine/events/events.h"
 #include "engine/platform/platform.h"
+#include "engine/ui/ui.h"

@@ -174,7 +174,7 @@ PANTS = [("#8fb8e6", 215, 0), ("#ffffff", 560, 4), ("#ffb6d1", 330, 2), ("#c9b3f
 
 def pants(ctx, n):
     c, bottom, wide = PANTS[n]
-    legs(ctx, 740, bottom, wide)
+    legs(ctx, 690, bottom, wide)
     paint(ctx, c)
     torso(ctx, 760, 660, 0, "square", 0)
     paint(ctx, c)
@@ -311,8 +311,8 @@ def _garments(kind):
 
 GLYPHS = {
     1: lambda c, x, y, r: _comb(c, x, y, r), 2: lambda c, x, y, r: _drop(c, x, y, r),
-    3: lambda c, x, y, r: _mini(c, x, y, r, dress, 3), 4: lambda c, x, y, r: _mini(c, x, y, r, top, 1),
-    5: lambda c, x, y, r: _mini(c, x, y, r, pants, 4), 6: lambda c, x, y, r: MI.necklace_small(c, 0) if False else _neck(c, x, y, r),
+    3: lambda c, x, y, r: _mini(c, x, y, r, dress, 1), 4: lambda c, x, y, r: _mini(c, x, y, r, top, 1),
+    5: lambda c, x, y, r: _mini(c, x, y, r, pants, 3), 6: lambda c, x, y, r: _neck(c, x, y, r),
     7: lambda c, x, y, r: _ear(c, x, y, r), 8: lambda c, x, y, r: _mini(c, x, y, r, shoes, 2),
 }
 
@@ -321,7 +321,8 @@ def _mini(ctx, x, y, r, fn, n):
     rec = record(lambda c: fn(c, n))
     e = extents(rec)
     pic = cut(rec, ((e[0] + e[2]) / 2, (e[1] + e[3]) / 2), ANCHOR_CENTER)
-    MI.fit(ctx, pic, x, y, r * 1.3)
+    pic[..., :3] = 255   # a white silhouette, like the other buttons' glyphs
+    MI.fit(ctx, pic, x, y, r * 1.35)
 
 
 def _comb(ctx, x, y, r):

@@ -297,7 +297,7 @@ def doll_picture(p, style, colour, dress, shoes, lips, brow="#6b4a3a", lash="#3a
          ANCHOR_CENTER, s),
     ]
     x0, y0, x1, y1 = 240, 150, 560, 1090
-    k = 0.74
+    k = 0.84
     w, h = int((x1 - x0) * k), int((y1 - y0) * k) + 30
 
     def draw(ctx):
@@ -309,6 +309,7 @@ def doll_picture(p, style, colour, dress, shoes, lips, brow="#6b4a3a", lash="#3a
         ctx.translate(-x0 - (398 - (x0 + x1) / 2), -y0)
         for rgba, pos, anchor, sc in layers:
             paste(ctx, rgba, pos, anchor, sc)
+        crown(ctx, 398, 1046, 44, 28)   # every princess wears her tiara on the turntable
     return picture(w, h, draw)
 
 

@@ -44,14 +44,14 @@ def strands(ctx, lines, g=G_SHADE, w=3.0):
         ctx.stroke()
 
 
-def shine(ctx, cx=358, cy=770, rx=150, ry=60, a0=200, a1=340):
+def shine(ctx, cx=358, cy=800, rx=120, ry=40, a0=205, a1=265):
     ctx.save()
     ctx.translate(cx, cy)
     ctx.scale(rx, ry)
     ctx.arc(0, 0, 1, math.radians(a0), math.radians(a1))
     ctx.restore()
-    grey(ctx, G_LIGHT, 0.85)
-    ctx.set_line_width(14)
+    grey(ctx, G_LIGHT, 0.7)
+    ctx.set_line_width(10)
     ctx.set_line_cap(cairo.LINE_CAP_ROUND)
     ctx.stroke()
 
@@ -79,7 +79,7 @@ def scallops(x0, x1, y, n, depth, tilt=0.0):
         t = i / (n * 4)
         x = x0 + (x1 - x0) * t
         phase = (i % 4)
-        d = {0: 0.0, 1: 0.7, 2: 1.0, 3: 0.7}[phase]
+        d = {0: 0.0, 1: 0.55, 2: 1.0, 3: 0.55}[phase]
         yy = y + tilt * (t - 0.5) * 2 + 18 * (abs(t - 0.5) * 2) ** 2
         pts.append((x, yy - depth * d + depth))
     return pts
@@ -98,8 +98,10 @@ def cut_body(ctx):
     ctx.set_operator(cairo.OPERATOR_OVER)
 
 
-def layered(ctx, back, front):
+def layered(ctx, back, front, cap=(0.0, 0.0)):
     ctx.push_group()
+    cap_path(ctx, cap[0], cap[1] + 6)   # hair behind the head fills the temples
+    fill_hair(ctx)
     back(ctx)
     cut_body(ctx)
     ctx.pop_group_to_source()
@@ -138,7 +140,6 @@ SIDE_L = [(182, 700), (150, 600), (140, 480), (150, 380), (176, 330), (196, 420)
 LONG_L = [(182, 700), (146, 600), (136, 470), (140, 330), (130, 200), (150, 110), (196, 130), (206, 260),
           (198, 420), (204, 560), (214, 660)]
 LONG_R = [(716 - x, y) for x, y in LONG_L]
-SIDE_R = [(798 - x - 82, y) for x, y in SIDE_L]   # placeholder, replaced below
 SIDE_R = [(716 - x, y) for x, y in SIDE_L]
 
 
@@ -198,7 +199,7 @@ def style_3(ctx):
         grey(c, 0.9)
         c.fill()
         shine(c, cy=760, rx=140)
-    layered(ctx, back, front)
+    layered(ctx, back, front, (-6, -8))
 
 
 def style_4(ctx):
@@ -275,7 +276,7 @@ def style_7(ctx):
         grey(c, 0.92)
         c.fill()
         shine(c)
-    layered(ctx, back, front)
+    layered(ctx, back, front, (-4, -6))
 
 
 def style_8(ctx):
@@ -329,10 +330,13 @@ def spa_band(ctx):
 
     def front(c):
         c.push_group()
+        c.rectangle(0, 640, 720, 400)   # only the crown lies over the head
+        c.clip()
         cap_path(c, 10)
         fill_hair(c)
+        c.reset_clip()
         c.set_operator(cairo.OPERATOR_DEST_OUT)
-        ellipse(c, 358, 610, 196, 180)
+        ellipse(c, 358, 610, 200, 182)
         c.set_source_rgba(0, 0, 0, 1)
         c.fill()
         c.pop_group_to_source()

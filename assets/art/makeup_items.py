@@ -188,13 +188,14 @@ def necklace(ctx, n):
     col(ctx, GOLD_D if n != 5 else "#ffffff")
     ctx.set_line_width(4 if n not in (3, 7) else 12)
     ctx.stroke()
-    py = bot - 18
+    low = 0.25 * top + 0.75 * (bot - 10)   # the lowest point of the chain
+    py = low - 16
     if n == 2:
         heart(ctx, cx, py, 18)
         col(ctx, g)
         ctx.fill()
     elif n == 3:
-        ellipse(ctx, cx, py + 8, 12, 12)
+        ellipse(ctx, cx, low - 10, 12, 12)
         col(ctx, g)
         ctx.fill()
     elif n == 4:
@@ -253,7 +254,6 @@ def tattoo(ctx, n):
         for i in range(3):
             heart(ctx, x + i * 16 - 16, y + (i % 2) * 10, 7)
     else:
-        from assetgen.canvas import star as st
         for i in range(3):
             ellipse(ctx, x + i * 10, y - i * 14, 4, 4)
     col(ctx, g, 0.85)
@@ -367,29 +367,36 @@ def hair_lock_icon(c):
 
 
 def hairstyle_icon(i):
-    g = cut(record(hair.STYLES[i - 1]), hair.STYLE_AT, ANCHOR_CENTER)
-    g = hair.colourise(g, hair.COLOURS[0])
+    """The whole style on a bare head, fitted into a round tile."""
+    rec = record(hair.STYLES[i - 1])
+    x0, y0, x1, y1 = extents(rec)
+    x0, x1 = min(x0, 150), max(x1, 566)
+    g = hair.colourise(cut(rec, ((x0 + x1) / 2, (y0 + y1) / 2), ANCHOR_CENTER), hair.COLOURS[0])
+    k = 104.0 / max(x1 - x0, y1 - y0)
 
     def draw(ctx):
         round_icon(130, PINK)(ctx)
         ctx.save()
         ellipse(ctx, 65, 65, 56, 56)
         ctx.clip()
-        k = 0.2
-        ctx.translate(65, 52)
+        ctx.translate(65, 65)
         ctx.scale(k, k)
-        ctx.translate(-358, -560)
+        ctx.translate(-(x0 + x1) / 2, -(y0 + y1) / 2)
         P.head_path(ctx)
         P.skin_fill(ctx, 1)
         ctx.fill()
+        for cx, cy, s in P.EYES:
+            ellipse(ctx, cx, cy, 30, 36)
+            col(ctx, "#6b4a3a")
+            ctx.fill()
+        P.draw_natural_lips(ctx, 1)
         ctx.restore()
         ctx.save()
         ellipse(ctx, 65, 65, 56, 56)
         ctx.clip()
         h, w = g.shape[:2]
-        ctx.translate(65, 52)
-        ctx.scale(0.2, -0.2)
-        ctx.translate(hair.STYLE_AT[0] - 358, -(hair.STYLE_AT[1] - 560))
+        ctx.translate(65, 65)
+        ctx.scale(k, -k)
         ctx.set_source_surface(from_rgba(g), -w / 2, -h / 2)
         ctx.paint()
         ctx.restore()

@@ -144,6 +144,13 @@ def draw_face(ctx, p):
         col(ctx, k["line"], 0.55)
         ctx.set_line_width(2.5)
         ctx.stroke()
+    # a soft crease above each eye
+    for cx, cy, s in EYES:
+        ctx.move_to(cx + s * 52, cy + 30)
+        ctx.curve_to(cx + s * 34, cy + 62, cx - s * 14, cy + 68, cx - s * 42, cy + 48)
+        col(ctx, k["line"], 0.35)
+        ctx.set_line_width(2.5)
+        ctx.stroke()
     # the eye holes
     ctx.set_operator(cairo.OPERATOR_CLEAR)
     for cx, cy, s in EYES:

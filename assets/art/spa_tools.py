@@ -434,11 +434,11 @@ def face_clip(ctx, holes=True, mouth=False):
 def dirty_face(ctx):
     face_clip(ctx)
     rng = np.random.RandomState(21)
-    for _ in range(40):
+    for _ in range(24):
         ellipse(ctx, rng.uniform(170, 550), rng.uniform(330, 800), rng.uniform(20, 60), rng.uniform(14, 40), rng.uniform(0, 3))
-        ctx.set_source_rgba(0.52, 0.4, 0.28, rng.uniform(0.12, 0.3))
+        ctx.set_source_rgba(0.52, 0.4, 0.28, rng.uniform(0.1, 0.22))
         ctx.fill()
-    for _ in range(120):
+    for _ in range(90):
         ellipse(ctx, rng.uniform(170, 550), rng.uniform(330, 800), rng.uniform(2, 5), rng.uniform(2, 5))
         ctx.set_source_rgba(0.38, 0.3, 0.22, rng.uniform(0.35, 0.7))
         ctx.fill()

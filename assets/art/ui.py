@@ -184,7 +184,7 @@ def photo():
 
 def ad_pieces():
     W, H = 720, 760
-    bg = panel(W, H, CREAM, PINK, 56)
+    bg = _over(panel(W, H, CREAM, PINK, 56), _ad_slots)
     title = pill(420, 110, GOLD, "#f59e5b", "More Games", 44)
 
     def close_draw(ctx):
@@ -208,10 +208,6 @@ def ad_pieces():
     zw = picture(200, 60, lambda c: text(c, "Play", 100, 30, 40, WHITE, outline=PINK_D, ow=5))
 
     RW, RH = 600, 420
-
-    def rate_draw(ctx):
-        ctx.set_source_surface(_surf(panel(RW, RH, CREAM, LILAC, 44)), 0, 0)
-        ctx.scale(1, 1)
     rate_bg = panel(RW, RH, CREAM, LILAC, 44)
     rate_bg = _over(rate_bg, lambda c: _rate_deco(c, RW, RH))
     gave_2 = pill(240, 90, GOLD, "#f59e5b", "Rate", 36)
@@ -237,11 +233,6 @@ def ad_pieces():
     return out
 
 
-def _surf(rgba):
-    from assetgen.canvas import from_rgba
-    return from_rgba(rgba)
-
-
 def _over(rgba, draw):
     from assetgen.canvas import from_rgba, to_rgba
     s = from_rgba(rgba)
@@ -250,6 +241,23 @@ def _over(rgba, draw):
     ctx.scale(1, -1)
     draw(ctx)
     return to_rgba(s)
+
+
+def _ad_slots(ctx):
+    """Where the pop-up puts the game's icon (187.5, 410) and its name (515, 420)."""
+    rrect(ctx, 187.5 - 135, 410 - 135, 270, 270, 40)
+    col(ctx, WHITE)
+    ctx.fill_preserve()
+    col(ctx, PINK, 0.8)
+    ctx.set_line_width(5)
+    ctx.set_dash([14, 10])
+    ctx.stroke()
+    ctx.set_dash([])
+    rrect(ctx, 515 - 180, 420 - 70, 360, 140, 30)
+    col(ctx, LILAC_D, 0.9)   # the name is written in white
+    ctx.fill()
+    for x in (420, 515, 610):
+        style.sparkle(ctx, x, 300, 10, GOLD)
 
 
 def _rate_deco(ctx, W, H):
@@ -268,10 +276,7 @@ def _rate_deco(ctx, W, H):
     col(ctx, LILAC_D)
     ctx.set_line_width(4)
     ctx.stroke()
-    from assetgen.canvas import text as t2
-    ctx.save()
-    t2(ctx, "Don't ask again", W * 0.11 + 150, H * 0.33, 26, PLUM, bold=False)
-    ctx.restore()
+    text(ctx, "Don't ask again", W * 0.11 + 150, H * 0.33, 26, PLUM, bold=False)
 
 
 # ---- logo, title, next button ----------------------------------------------------------
@@ -302,15 +307,13 @@ def title():
         ctx.set_line_width(8)
         ctx.stroke()
         crown(ctx, W / 2, 228, 110, 70)
-        text(ctx, "Choose Your Princess", W / 2, 116, 50, WHITE, outline=PINK_D, ow=8)
+        text(ctx, "Choose Your Princess", W / 2, 116, 44, WHITE, outline=PINK_D, ow=8)
         for x, y, r in ((40, 230, 22), (600, 236, 18), (580, 30, 14), (70, 26, 12)):
             sparkle(ctx, x, y, r, GOLD)
     return picture(W, H, draw)
 
 
 def next_button():
-    def glyph(ctx, cx, cy):
-        pass
     return badge(170, PINK, PINK_D, lambda c, x, y, r: arrow_glyph(c, x, y, r, WHITE, 1))
 
 

@@ -78,12 +78,12 @@ def add(buf, y, at, gain=1.0, circular=False):
 def shaped_noise(n, seed, lo, hi, tilt=0.0):
     """Circular band-limited noise (FFT shaped, so it loops seamlessly)."""
     rng = np.random.RandomState(seed)
-    spec = np.fft.rfft(rng.randn(n))
+    spectrum = np.fft.rfft(rng.randn(n))
     f = np.fft.rfftfreq(n, 1.0 / SR)
     gain = ((f >= lo) & (f <= hi)).astype(float)
     gain = np.convolve(gain, np.ones(64) / 64, mode="same")
     gain *= (np.maximum(f, 1) / 1000.0) ** tilt
-    y = np.fft.irfft(spec * gain, n)
+    y = np.fft.irfft(spectrum * gain, n)
     return y / (np.max(np.abs(y)) + 1e-9)
 
 

@@ -29,9 +29,10 @@ void ActionInterval::step(float dt)
     } else {
         _elapsed += dt;
     }
-    float t = _duration > 0 ? std::clamp(_elapsed / _duration, 0.0f, 1.0f) : 1.0f;
+    // The last step always lands on update(1) exactly, never on 0.99999.
+    _done = _elapsed + TIME_EPSILON >= _duration;
+    float t = _done ? 1.0f : std::clamp(float(_elapsed / _duration), 0.0f, 1.0f);
     update(t);
-    _done = _elapsed >= _duration;
 }
 
 } // namespace eng

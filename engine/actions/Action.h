@@ -51,15 +51,21 @@ protected:
 // An action with a duration: step() turns elapsed time into update(t).
 class ActionInterval : public FiniteTimeAction {
 public:
+    // Times closer than this (seconds) count as equal, so frame times that sum
+    // to a duration in float (30 × 1/60 s vs 0.5 s) end on that frame.
+    static constexpr double TIME_EPSILON = 1e-5;
     bool initWithDuration(float d);
     bool isDone() const override { return _done; }
     void step(float dt) override;
     void startWithTarget(Node* target) override;
-    float getElapsed() const { return _elapsed; }
+    // Seconds run since the start (only for actions stepped by the manager).
+    float getElapsed() const { return float(_elapsed); }
     ActionInterval* clone() const override = 0;
+    ActionInterval* reverse() const override { return nullptr; }
 
 protected:
-    float _elapsed = 0;
+    // Kept in double so long-running actions do not lose frames to rounding.
+    double _elapsed = 0;
     bool _firstTick = true;
     bool _done = false;
 };

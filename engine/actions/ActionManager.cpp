@@ -119,6 +119,13 @@ void ActionManager::update(float dt)
     for (const Node* target : targets) {
         auto it = _targets.find(target);
         if (it == _targets.end() || it->second.paused) continue;
+        // A node destroyed earlier this frame left only cleared slots.
+        if (std::none_of(it->second.actions.begin(), it->second.actions.end(), [](const RefPtr<Action>& a) { return bool(a); }))
+            continue;
+        // An action may remove its node (RemoveSelf, a call-back): keep the
+        // node alive until its actions are through this frame. Every key is a
+        // live node: a node drops its entry when it is destroyed.
+        RefPtr<Node> keepTarget(const_cast<Node*>(target));
         // Index loop: actions may be appended or cleared while we step.
         for (size_t i = 0; i < it->second.actions.size(); ++i) {
             RefPtr<Action> action = it->second.actions[i];
@@ -130,6 +137,8 @@ void ActionManager::update(float dt)
                 action->stop();
                 it->second.actions[i] = nullptr;
             }
+            // Taken off stage by one of its own actions: the rest wait.
+            if (it->second.paused) break;
         }
     }
     _updating = false;

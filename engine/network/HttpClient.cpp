@@ -148,7 +148,7 @@ void HttpClient::Core::run()
         std::deque<std::unique_ptr<Transfer>> fresh;
         {
             std::lock_guard<std::mutex> lock(mutex);
-            if (stopping) { fresh.swap(incoming); break; }
+            if (stopping) break;
             fresh.swap(incoming);
         }
         for (auto& t : fresh) {

@@ -25,6 +25,7 @@ public:
     // Why it failed: libcurl's error text, or "HTTP <code>"; empty on success.
     const char* getErrorBuffer() const { return _error.c_str(); }
 
+    // Filled in by the HttpClient before the callback runs.
     void setSucceed(bool succeed) { _succeed = succeed; }
     void setResponseCode(long code) { _code = code; }
     void setResponseData(std::vector<char> data) { _data = std::move(data); }

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/GL.h"
+#include "engine/render/GLProgramCache.h"
 #include <vector>
 
 namespace eng {
@@ -38,13 +39,8 @@ GLProgram::~GLProgram()
 
 GLProgram* GLProgram::createWithByteArrays(const std::string& vs, const std::string& fs, const std::string& name)
 {
-    auto* p = new GLProgram();
-    if (p->initWithByteArrays(vs, fs, name)) {
-        p->autorelease();
-        return p;
-    }
-    delete p;
-    return nullptr;
+    // Identical sources share one compiled program (see GLProgramCache).
+    return GLProgramCache::getInstance().getProgramForSources(vs, fs, name);
 }
 
 GLProgram* GLProgram::createWithFilenames(const std::string& vertexFile, const std::string& fragmentFile)

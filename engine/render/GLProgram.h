@@ -16,9 +16,11 @@ public:
     enum Attribute : unsigned { ATTRIB_POSITION = 0, ATTRIB_TEXCOORD = 1, ATTRIB_COLOR = 2 };
 
     ~GLProgram() override;
+    // The program for these sources; a pair built before returns the same
+    // (cached, not autoreleased) program. Null when it does not compile or link.
     static GLProgram* createWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource,
                                            const std::string& nameForLog = "");
-    // Reads both sources through FileUtils.
+    // Reads both sources through FileUtils, then as createWithByteArrays.
     static GLProgram* createWithFilenames(const std::string& vertexFile, const std::string& fragmentFile);
 
     bool initWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource,

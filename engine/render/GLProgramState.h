@@ -14,6 +14,9 @@ class GLProgramState : public Ref {
 public:
     // A fresh state over `program` (each call returns a new state).
     static GLProgramState* create(GLProgram* program);
+    // A state of its own over `program` for one sprite (a new one each call, so
+    // sprites sharing a cached program keep their own uniform values).
+    static GLProgramState* getOrCreateWithGLProgram(GLProgram* program) { return create(program); }
     // The state the engine shares between all default-drawn sprites.
     static GLProgramState* getDefault();
 

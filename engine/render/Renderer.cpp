@@ -46,6 +46,18 @@ void Renderer::popProjection()
     }
 }
 
+void Renderer::pushProgramOverride(GLProgramState* state)
+{
+    flush();
+    _overrides.emplace_back(state);
+}
+
+void Renderer::popProgramOverride()
+{
+    flush();
+    if (!_overrides.empty()) _overrides.pop_back();
+}
+
 void Renderer::ensureBuffers()
 {
     if (_generation == glContextGeneration() && _vbo) return;
@@ -66,6 +78,7 @@ void Renderer::ensureBuffers()
 void Renderer::drawQuads(Texture2D* texture, GLProgramState* state, const BlendFunc& blend, const Quad* quads, size_t count)
 {
     if (!texture || count == 0) return;
+    if (!_overrides.empty()) state = _overrides.back().get();
     if (!state) state = GLProgramState::getDefault();
     if (!_pending.empty() && (_texture.get() != texture || _state.get() != state || _blend != blend)) flush();
     if (_pending.size() + count > kMaxQuads) flush();

@@ -40,6 +40,10 @@ public:
     void drawQuads(Texture2D* texture, GLProgramState* state, const BlendFunc& blend, const Quad* quads, size_t count);
     // Draws the pending batch now.
     void flush();
+    // While pushed, every quad draws with `state` instead of its own program
+    // state (a clipping node's alpha-test stencil pass). Both flush first.
+    void pushProgramOverride(GLProgramState* state);
+    void popProgramOverride();
 
     // Draw calls since the last resetStats() (tests count them).
     int getDrawCalls() const { return _drawCalls; }
@@ -51,6 +55,7 @@ private:
     std::array<float, 16> _projection{};
     std::vector<std::array<float, 16>> _projectionStack;
     std::vector<Quad> _pending;
+    std::vector<RefPtr<GLProgramState>> _overrides;
     RefPtr<Texture2D> _texture;
     RefPtr<GLProgramState> _state;
     BlendFunc _blend;

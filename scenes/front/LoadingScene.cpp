@@ -1,4 +1,5 @@
 #include "scenes/front/LoadingScene.h"
+#include "app/Audio.h"
 #include <memory>
 #include <string>
 
@@ -82,7 +83,8 @@ void LoadingScene::loadedCallback(Texture2D*)
 
 void LoadingScene::startGame()
 {
-    // Music, the second promotion-list request and the selection scene join
-    // here as those parts of the game arrive.
+    Audio::getInstance()->playMusic("music/bgm.mp3", true);
+    // The second promotion-list request and the selection scene join here as
+    // those parts of the game arrive.
     Trace::instance().record("handover", {{"from", "LoadingScene"}, {"to", "ChooseScene"}});
 }

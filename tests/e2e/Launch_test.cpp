@@ -1,59 +1,30 @@
 // The real executable, headless: the first frame, scripts and flags.
 #include "engine/render/Image.h"
-#include <cstdio>
+#include "support/SalonProcess.h"
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::SalonProcess;
+using testsupport::SalonRun;
 
-struct RunResult {
-    int code;
-    std::string output;
-};
-
-RunResult runSalon(const std::string& args)
+bool loadPng(const std::string& path, eng::Image& img)
 {
-    std::string cmd = std::string(SALON_BINARY_DIR) + "/salon --headless " + args + " 2>&1";
-    RunResult r{-1, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    std::ifstream f(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), {});
+    return !bytes.empty() && img.initWithData(bytes.data(), bytes.size());
 }
 
-class LaunchTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("salon-e2e-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-    std::string common() const { return "--data-dir " + path("data") + " "; }
-    fs::path dir;
-};
-
-TEST_F(LaunchTest, FirstFrameShowsTheLogoCentredOnWhiteToTheEdges)
+TEST(LaunchTest, FirstFrameShowsTheLogoCentredOnWhiteToTheEdges)
 {
-    RunResult r = runSalon(common() + "--size 1200x1600 --seconds 0 --screenshot " + path("f.png"));
+    SalonProcess salon;
+    SalonRun r = salon.run("--size 1200x1600 --seconds 0 --screenshot " + salon.path("f.png"));
     ASSERT_EQ(r.code, 0) << r.output;
     eng::Image img;
-    std::ifstream f(path("f.png"), std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), {});
-    ASSERT_TRUE(img.initWithData(bytes.data(), bytes.size()));
+    ASSERT_TRUE(loadPng(salon.path("f.png"), img));
     ASSERT_EQ(img.getWidth(), 1200);
     ASSERT_EQ(img.getHeight(), 1600);
     auto px = [&](int x, int y) { return &img.getData()[(size_t(y) * 1200 + size_t(x)) * 4]; };
@@ -61,53 +32,56 @@ TEST_F(LaunchTest, FirstFrameShowsTheLogoCentredOnWhiteToTheEdges)
         const uint8_t* p = px(x, y);
         EXPECT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 255) << "not white at " << x << "," << y;
     }
-    // The logo: something not white around the centre, and its ink balanced about it.
-    long sumX = 0, count = 0;
+    // The logo: ink around the centre, balanced about it.
+    long sumX = 0, sumY = 0, count = 0;
     for (int y = 0; y < 1600; y += 4)
         for (int x = 0; x < 1200; x += 4) {
             const uint8_t* p = px(x, y);
             if (p[0] < 240 || p[1] < 240 || p[2] < 240) {
                 sumX += x;
+                sumY += y;
                 ++count;
             }
         }
     ASSERT_GT(count, 100);
     EXPECT_NEAR(double(sumX) / double(count), 600.0, 30.0);
+    EXPECT_NEAR(double(sumY) / double(count), 800.0, 60.0);
 }
 
-TEST_F(LaunchTest, ScriptDrivesTheRunAndWritesShotsAndTrace)
+TEST(LaunchTest, ScriptDrivesTheRunAndWritesShotsAndTrace)
 {
-    std::ofstream(path("s.txt")) << "until LoadingScene\nwait 0.5\ntap 360 640\nkey back\nshot " << path("a.png") << "\n";
-    RunResult r = runSalon(common() + "--script " + path("s.txt") + " --trace " + path("t.jsonl"));
+    SalonProcess salon;
+    std::string s = salon.script("s.txt", "until LoadingScene\nwait 0.5\ntap 360 640\nkey back\nshot " + salon.path("a.png") + "\n");
+    SalonRun r = salon.run("--script " + s + " --trace " + salon.path("t.jsonl"));
     ASSERT_EQ(r.code, 0) << r.output;
-    EXPECT_TRUE(fs::exists(path("a.png")));
-    std::ifstream t(path("t.jsonl"));
-    std::string first;
-    std::getline(t, first);
-    EXPECT_NE(first.find("\"event\":\"scene\""), std::string::npos) << first;
-    EXPECT_NE(first.find("\"class\":\"LoadingScene\""), std::string::npos) << first;
+    EXPECT_TRUE(fs::exists(salon.path("a.png")));
+    auto scenes = salon.traceLines(salon.path("t.jsonl"), "scene");
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_NE(scenes[0].find("\"class\":\"LoadingScene\""), std::string::npos) << scenes[0];
 }
 
-TEST_F(LaunchTest, BadScriptLineStopsBeforeStarting)
+TEST(LaunchTest, BadScriptLineStopsBeforeStarting)
 {
-    std::ofstream(path("bad.txt")) << "wait 1\ntap 1 2\njump 3\n";
-    RunResult r = runSalon(common() + "--script " + path("bad.txt") + " --screenshot " + path("never.png"));
+    SalonProcess salon;
+    std::string s = salon.script("bad.txt", "wait 1\ntap 1 2\njump 3\n");
+    SalonRun r = salon.run("--script " + s + " --screenshot " + salon.path("never.png"));
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.output.find("line 3"), std::string::npos) << r.output;
-    EXPECT_FALSE(fs::exists(path("never.png")));
+    EXPECT_FALSE(fs::exists(salon.path("never.png")));
 }
 
-TEST_F(LaunchTest, UntilASceneThatNeverComesFails)
+TEST(LaunchTest, UntilASceneThatNeverComesFails)
 {
-    std::ofstream(path("u.txt")) << "until NoSuchScene\n";
-    RunResult r = runSalon(common() + "--script " + path("u.txt"));
+    SalonProcess salon;
+    SalonRun r = salon.run("--script " + salon.script("u.txt", "until NoSuchScene\n"));
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.output.find("NoSuchScene"), std::string::npos) << r.output;
 }
 
-TEST_F(LaunchTest, BadFlagIsRefusedWithUsage)
+TEST(LaunchTest, BadFlagIsRefusedWithUsage)
 {
-    RunResult r = runSalon("--size 5by7");
+    SalonProcess salon;
+    SalonRun r = salon.run("--size 5by7");
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.output.find("--size"), std::string::npos);
 }

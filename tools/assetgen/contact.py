@@ -170,6 +170,7 @@ def write_all(dest, root, frames):
     looks = [{20: 8, 30: 8}, {1: (2, 4), 2: 3, 3: 5, 4: 2, 5: 3, 6: 4, 7: 2, 8: 2, 9: 3, 10: 4, 20: 6, 30: 2},
              {1: (4, 2), 2: 6, 3: 7, 4: 5, 5: 6, 6: 7, 7: 5, 8: 5, 9: 6, 10: 7, 20: 8, 30: 4}]
     outfits = [{}, {"skirt": 3, "shoes": 2}, {"jacket": 4, "pants": 5, "shoes": 6}]
+    write_scenes(dest, root)
     for p in (1, 2, 3):
         sheet = Image.new("RGBA", (W * 6, H), (255, 255, 255, 255))
         sheet.paste(spa(tree, p), (0, 0))
@@ -179,6 +180,156 @@ def write_all(dest, root, frames):
         sheet.paste(dressup(tree, p, looks[p - 1], outfits[p - 1]), (4 * W, 0))
         sheet.paste(dressup(tree, p, looks[(p) % 3], outfits[p % 3]), (5 * W, 0))
         sheet.convert("RGB").resize((W * 3, H // 2)).save(os.path.join(dest, "princess_%d.png" % p))
-        for i, (name, img) in enumerate((("spa", spa(tree, p)), ("makeup", makeup(tree, p, looks[1])),
+        for i, (name, img) in enumerate((("spa", spa(tree, p)), ("treatments", spa_treatments(tree, p)), ("makeup", makeup(tree, p, looks[1])),
                                          ("dressup", dressup(tree, p, looks[1], outfits[1])))):
             img.convert("RGB").save(os.path.join(dest, "princess_%d_%s.png" % (p, name)))
+
+
+def scene_choose(tree):
+    c = Image.new("RGBA", (W, H), (255, 255, 255, 255))
+    place(c, tree.get("img/choose_beijing.png"), pv(0.5, 0.5))
+    place(c, tree.get("biaoti.png"), pv(0.5, 0.75))
+    place(c, tree.get("img/Choose/black_race.png"), pv(0.24, -0.08), (0.5, 0))
+    place(c, tree.get("img/Choose/yellow_race.png"), pv(0.76, -0.08), (0.5, 0))
+    place(c, tree.get("img/Choose/white_race.png"), pv(0.5, 0.0), (0.5, 0))
+    place(c, tree.get("img/Choose/choose_left.png"), pv(0.12, 0.18), flip=True)
+    place(c, tree.get("img/Choose/choose_left.png"), pv(0.88, 0.18))
+    place(c, tree.get("img/Choose/kaishianniu.png"), pv(0.5, 0.18))
+    place(c, tree.get("other_icon/sound_1.png"), pv(0.906, 0.1))
+    return c
+
+
+def scene_home(tree):
+    c = Image.new("RGBA", (W, H), (255, 255, 255, 255))
+    place(c, tree.get("img/home_beijing.jpg"), pv(0.5, 0.5))
+    place(c, tree.get("other_icon/fanhui.png"), pv(0.1, 0.9))
+    place(c, tree.get("img/Choose/spa.png"), pv(0.5, 0.7), scale=0.7)
+    place(c, tree.get("img/Choose/makeup.png"), pv(0.25, 0.37), scale=0.7)
+    place(c, tree.get("img/Choose/dressup.png"), pv(0.75, 0.37), scale=0.7)
+    return c
+
+
+def scene_spa(tree, p):
+    c = Image.new("RGBA", (W, H), (255, 255, 255, 255))
+    place(c, tree.get("img/beijing.png"), pv(0.5, 0.5))
+    portrait = spa(tree, p)
+    a = np.array(portrait)
+    a[..., 3] = np.where((a[..., :3] == [250, 236, 244]).all(-1), 0, 255)
+    layer = Image.new("RGBA", (W, H))
+    layer.paste(Image.fromarray(a), (0, -105))
+    c.alpha_composite(layer)
+    place(c, tree.get("img/dibutiao.png"), (W / 2, 0), (0.5, 0))
+    y = 0.08 * H + 105
+    for k, n in enumerate((1, 2, 3)):
+        place(c, tree.get("Spa/%d_icon.png" % n), (0.2 * W + k * 0.3 * W, y))
+    place(c, tree.get("Spa/xuzhuang.png"), (0.2 * W - 75 + 0.6 * 150, y))
+    place(c, tree.get("other_icon/fanhui.png"), pv(0.1, 0.9))
+    place(c, tree.get("other_icon/xiayixiang.png"), (0.9 * W, 0.18 * H + 105), flip=True)
+    return c
+
+
+def write_scenes(dest, root):
+    tree = Tree(root)
+    row = Image.new("RGB", (W * 4, H), "white")
+    row.paste(scene_choose(tree).convert("RGB"), (0, 0))
+    row.paste(scene_home(tree).convert("RGB"), (W, 0))
+    shot = scene_spa(tree, 2)
+    row.paste(shot.convert("RGB"), (2 * W, 0))
+    row.paste(scene_score(tree, shot).convert("RGB"), (3 * W, 0))
+    row.resize((W * 2, H // 2)).save(os.path.join(dest, "scenes.png"))
+    grid = Image.new("RGB", (W * 4, H * 2), "white")
+    for i in range(8):
+        img = makeup(tree, 1 + i % 3, {1: (i + 1, i + 1), 2: i + 1, 3: i + 1, 4: i + 1, 5: i, 6: i + 1, 7: i,
+                                        8: i, 9: i, 10: i, 20: i + 1, 30: i + 1})
+        grid.paste(img.convert("RGB"), ((i % 4) * W, (i // 4) * H))
+    grid.resize((W * 2, H)).save(os.path.join(dest, "looks.png"))
+    row = Image.new("RGB", (W * 3, H), "white")
+    row.paste(scene_makeup(tree, 3).convert("RGB"), (0, 0))
+    row.paste(scene_dressup(tree, 1).convert("RGB"), (W, 0))
+    row.paste(scene_dressup(tree, 2).convert("RGB"), (2 * W, 0))
+    row.resize((W * 3 // 2, H // 2)).save(os.path.join(dest, "scenes2.png"))
+
+
+def scene_score(tree, shot):
+    """The score view: the snapshot seen through the clip shape, the frame over it."""
+    c = Image.new("RGBA", (W, H), (60, 40, 70, 255))
+    frame = tree.get("Photo/paizhaodi.png")
+    fw, fh = frame.size
+    cw, ch = fw * 0.6723, fh * 0.5994
+    cx, cy = 0.5 * W, 0.54 * H
+    photo = Image.new("RGBA", (W, H))
+    place(photo, shot, (0.5 * W, 0.56 * H), scale=(538.0 / W) * 0.81)
+    mask = Image.new("L", (W, H), 0)
+    ImageDraw.Draw(mask).rectangle([cx - cw / 2, H - (cy + ch / 2), cx + cw / 2, H - (cy - ch / 2)], fill=255)
+    c.paste(photo, (0, 0), Image.composite(photo, Image.new("RGBA", (W, H)), mask).split()[3])
+    fr = frame.copy()
+    btn = tree.get("Photo/baocun.png")
+    layer = Image.new("RGBA", fr.size)
+    layer.paste(btn, (int(fw * 0.5 - btn.width / 2), int(fh - fh * 0.09 - btn.height / 2)))
+    fr.alpha_composite(layer)
+    place(c, fr, (0.5 * W, 0.5 * H), scale=0.8)
+    return c
+
+
+def spa_treatments(tree, p):
+    """The spa face mid-treatment: eyes closed under cucumber slices, a patch on
+    one eye bag, the nose strip on, one spot powdered, the steam puff."""
+    c = spa(tree, p, closed=True, hair="img/Spa/toufa_bang.png")
+    place(c, tree.get("Spa/huangua.png"), pv(0.36, 0.425))
+    place(c, tree.get("Spa/huangguahuangbian.png"), pv(0.63, 0.425))
+    place(c, tree.get("Spa/14.png"), (pv(0.63, 0.4)[0], pv(0.63, 0.4)[1] - 10))
+    place(c, tree.get("Spa/12.png"), pv(0.5, 0.365))
+    place(c, tree.get("Spa/fencidian.png"), pv(0.36, 0.35))
+    place(c, tree.get("img/Spa/mianmo.png"), pv(0.5, 0.45), opacity=0.5)
+    place(c, tree.get("img/Spa/yanqi.png"), (420, 420), opacity=0.6)
+    return c
+
+
+def _transparent_bg(img, rgb):
+    a = np.array(img)
+    a[..., 3] = np.where((a[..., :3] == rgb).all(-1), 0, a[..., 3])
+    return Image.fromarray(a)
+
+
+def scene_makeup(tree, p):
+    c = Image.new("RGBA", (W, H), (255, 255, 255, 255))
+    place(c, tree.get("img/beijing.png"), pv(0.5, 0.5))
+    layer = Image.new("RGBA", (W, H))
+    layer.paste(_transparent_bg(makeup(tree, p, {20: 3, 30: 1}), [250, 236, 244]), (0, -105))
+    c.alpha_composite(layer)
+    place(c, tree.get("img/dibutiao.png"), (W / 2, 0), (0.5, 0))
+    panel = tree.get("img/renwujiemian.png")
+    place(c, panel, (W - 25, 0.54 * H + 105))
+    for i in range(4):
+        y = 0.54 * H + 105 + (0.505 - 0.5) * 800 + 710 / 2 - 78 - i * 156
+        x = W - 25 - 251 / 2 + 0.29 * 251
+        place(c, tree.get("MakeUp/mk_icon_di.png"), (x, y))
+        place(c, tree.get("hairStyle/hairstyle_icon/%d.png" % (i + 1)), (x, y))
+    place(c, tree.get("MakeUp/select_kuang.png"), (W - 25 - 251 / 2 + 0.29 * 251, 0.54 * H + 105 + 355 - 78))
+    for i in range(4):
+        place(c, tree.get("hairStyle/haircolor_icon/%d.png" % (i + 1)), (0.217 * W * (i + 0.5), 0.1 * H + 105 - 0.04 * H),
+              scale=1.3 if i == 0 else 1.0)
+    place(c, tree.get("other_icon/fanhui.png"), pv(0.1, 0.9))
+    place(c, tree.get("other_icon/xiayixiang.png"), (0.9 * W, 0.18 * H + 105), flip=True)
+    return c
+
+
+def scene_dressup(tree, p):
+    c = Image.new("RGBA", (W, H), (255, 255, 255, 255))
+    place(c, tree.get("img/dressup_beijing.png"), pv(0.5, 0.5))
+    c.alpha_composite(_transparent_bg(dressup(tree, p, {1: (8, 2), 9: 2, 8: 3}, {"skirt": 1, "shoes": 5}),
+                                      [240, 236, 250]))
+    place(c, tree.get("img/renwujiemian.png"), (W - 25, H / 2))
+    for i in range(4):
+        x = W - 25 - 251 / 2 + 0.3 * 251
+        y = H / 2 + 770 / 2 - 78 - i * 156
+        place(c, tree.get("dress_up_icon/icon_di.png"), (x, y))
+        place(c, tree.get("dress_up_icon/skirt_icon/%d.png" % (i + 1)), (x, y))
+    for i in range(8):
+        y = 0.775 * H - i * 0.08 * H
+        place(c, tree.get("DressUp/dressup_%d.png" % (i + 1)), (0.1 * W, y))
+        if i == 2:
+            place(c, tree.get("DressUp/dressup_select_%d.png" % (i + 1)), (0.1 * W, y))
+    place(c, tree.get("other_icon/fanhui.png"), pv(0.1, 0.9))
+    place(c, tree.get("show_next.png"), pv(0.9, 0.9), scale=0.7)
+    return c

@@ -17,10 +17,19 @@ import shutil
 import sys
 import time
 
+sys.dont_write_bytecode = True   # keep the source tree free of generated files
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 ASSETS = os.path.join(ROOT, "assets")
 sys.path[:0] = [HERE, os.path.join(ASSETS, "art"), os.path.join(ASSETS, "sound")]
+
+for _module, _package in (("cairo", "python3-cairo"), ("numpy", "python3-numpy"), ("PIL", "python3-pil")):
+    try:
+        importlib.import_module(_module)
+    except ImportError:
+        raise SystemExit("assetgen: %s cannot import %s: install %s (tools/setup.sh) and run it with /usr/bin/python3"
+                         % (sys.executable, _module, _package))
 
 from assetgen import atlas  # noqa: E402
 

@@ -183,6 +183,7 @@ def col(ctx, c, a=None):
 
 
 def ellipse(ctx, cx, cy, rx, ry, angle=0.0):
+    ctx.new_sub_path()
     ctx.save()
     ctx.translate(cx, cy)
     ctx.rotate(angle)

@@ -1,0 +1,45 @@
+#include "jni/JvmMain.h"
+#include "platform/JniExports.h"
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+JavaVM* g_vm = nullptr;
+JNIEnv* g_env = nullptr;
+
+class JvmEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        std::string classPath = std::string("-Djava.class.path=") + SALON_JNI_CLASSPATH;
+        JavaVMOption options[] = {
+            {const_cast<char*>(classPath.c_str()), nullptr},
+            {const_cast<char*>("-Xrs"), nullptr},
+            {const_cast<char*>("-Xmx64m"), nullptr},
+        };
+        JavaVMInitArgs args{};
+        args.version = JNI_VERSION_1_8;
+        args.nOptions = jint(sizeof options / sizeof options[0]);
+        args.options = options;
+        args.ignoreUnrecognized = JNI_FALSE;
+        ASSERT_EQ(JNI_CreateJavaVM(&g_vm, reinterpret_cast<void**>(&g_env), &args), JNI_OK)
+            << "no Java VM could be made — is a JDK installed?";
+        // The VM cannot find natives inside an executable by name: register them.
+        ASSERT_TRUE(registerToolkitJniNatives(g_env)) << "toolkit classes missing from " << SALON_JNI_CLASSPATH;
+    }
+    // The VM is never destroyed: a process may create only one.
+};
+
+} // namespace
+
+JavaVM* testJavaVM() { return g_vm; }
+JNIEnv* testJniEnv() { return g_env; }
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,68 @@
+#pragma once
+// A headless director with a fresh desktop toolkit installed as the Java bridge,
+// its album in the test's temp folder, and readers for what it was asked.
+#include "engine/engine.h"
+#include "engine/base/UserDefault.h"
+#include "engine/platform/JavaBridge.h"
+#include "support/HeadlessTest.h"
+#include "toolkit/desktop/DesktopToolkit.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+class ToolkitTest : public testsupport::HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        eng::UserDefault::destroyInstance(); // the store of this test's writable folder
+        toolkit::DesktopToolkitSettings settings;
+        settings.picturesDir = tempDir() + "Pictures";
+        configure(settings);
+        tk = toolkit::DesktopToolkit::install(settings);
+    }
+    void TearDown() override
+    {
+        tk.reset();
+        eng::JavaBridge::install(nullptr); // joins the toolkit's thread
+        eng::UserDefault::destroyInstance();
+        HeadlessTest::TearDown();
+    }
+    virtual void configure(toolkit::DesktopToolkitSettings&) {}
+
+    // "method args" of every toolkit line of the trace since the last call.
+    std::vector<std::string> takeCalls()
+    {
+        std::vector<std::string> out;
+        auto lines = eng::Trace::instance().captured("toolkit");
+        for (size_t k = _seen; k < lines.size(); ++k) out.push_back(summary(lines[k]));
+        _seen = lines.size();
+        return out;
+    }
+    static std::string field(const std::string& line, const std::string& key)
+    {
+        std::string needle = "\"" + key + "\":\"";
+        size_t at = line.find(needle);
+        if (at == std::string::npos) return "";
+        std::string out;
+        for (size_t k = at + needle.size(); k < line.size() && line[k] != '"'; ++k) {
+            if (line[k] == '\\' && k + 1 < line.size()) ++k;
+            out += line[k];
+        }
+        return out;
+    }
+    static std::string summary(const std::string& line) { return field(line, "method") + " " + field(line, "args"); }
+
+    std::vector<std::string> messageBoxes()
+    {
+        std::vector<std::string> out;
+        for (const auto& l : eng::Trace::instance().captured("messagebox"))
+            out.push_back(field(l, "title") + ": " + field(l, "message"));
+        return out;
+    }
+
+    std::shared_ptr<toolkit::DesktopToolkit> tk;
+
+private:
+    size_t _seen = 0;
+};

@@ -1,0 +1,59 @@
+#include "support/SalonProcess.h"
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+SalonProcess::SalonProcess()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "salon";
+    for (auto& ch : name)
+        if (ch == '/') ch = '_';
+    _dir = fs::temp_directory_path() / ("salon-e2e-" + std::to_string(getpid())) / name;
+    fs::remove_all(_dir);
+    fs::create_directories(_dir);
+}
+
+SalonProcess::~SalonProcess()
+{
+    std::error_code ec;
+    fs::remove_all(_dir, ec);
+}
+
+SalonRun SalonProcess::run(const std::string& args) const
+{
+    std::string cmd = std::string(SALON_BINARY_DIR) + "/salon --headless --data-dir '" + dataDir() + "' " + args + " 2>&1";
+    SalonRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string SalonProcess::script(const std::string& name, const std::string& text) const
+{
+    std::ofstream(path(name)) << text;
+    return path(name);
+}
+
+std::vector<std::string> SalonProcess::traceLines(const std::string& traceFile, const std::string& event) const
+{
+    std::vector<std::string> out;
+    std::ifstream f(traceFile);
+    std::string line, needle = "\"event\":\"" + event + "\"";
+    while (std::getline(f, line))
+        if (event.empty() || line.find(needle) != std::string::npos) out.push_back(line);
+    return out;
+}
+
+} // namespace testsupport

@@ -1,0 +1,33 @@
+#pragma once
+// Runs the real game executable headless in a fresh data directory and hands
+// back its exit code, output, trace lines and files — for end-to-end tests.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct SalonRun {
+    int code = -1;
+    std::string output;
+};
+
+class SalonProcess {
+public:
+    // A fresh working folder named after the running test.
+    SalonProcess();
+    ~SalonProcess();
+    // Runs `build/salon --headless --data-dir <dir>/data <args>`.
+    SalonRun run(const std::string& args) const;
+    // Writes a script file into the working folder and returns its path.
+    std::string script(const std::string& name, const std::string& text) const;
+    std::string path(const std::string& name) const { return (_dir / name).string(); }
+    std::string dataDir() const { return path("data"); }
+    // Lines of a --trace file whose "event" is `event` (all lines when empty).
+    std::vector<std::string> traceLines(const std::string& traceFile, const std::string& event = "") const;
+
+private:
+    std::filesystem::path _dir;
+};
+
+} // namespace testsupport

@@ -1,0 +1,129 @@
+#include "toolkit/desktop/PicturesFolder.h"
+#include "engine/base/Log.h"
+#include "toolkit/desktop/UrlOpener.h"
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace toolkit {
+
+namespace {
+
+std::string withSlash(std::string dir)
+{
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+std::string env(const char* name)
+{
+    const char* v = getenv(name);
+    return v ? v : "";
+}
+
+// What the session says, asked once: running xdg-user-dir per photo would be wasteful.
+std::string xdgPictures()
+{
+    static std::once_flag once;
+    static std::string dir;
+    std::call_once(once, [] {
+        std::string out = UrlOpener::capture({"xdg-user-dir", "PICTURES"});
+        while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+        std::string home = env("HOME");
+        while (home.size() > 1 && home.back() == '/') home.pop_back();
+        // xdg-user-dir answers the home folder itself when no pictures folder is configured.
+        if (!out.empty() && out[0] == '/' && out != home) dir = out;
+    });
+    return dir;
+}
+
+bool writeAll(int fd, const std::vector<char>& data)
+{
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string PicturesFolder::albumFolder(const std::string& override)
+{
+    std::string pictures = override;
+    if (pictures.empty()) pictures = env("SALON_PICTURES_DIR");
+    if (pictures.empty()) pictures = xdgPictures();
+    if (pictures.empty()) pictures = env("XDG_PICTURES_DIR");
+    if (pictures.empty()) pictures = withSlash(env("HOME").empty() ? "/tmp" : env("HOME")) + "Pictures";
+    return withSlash(pictures) + "Salon/";
+}
+
+bool PicturesFolder::copyInto(const std::string& source, const std::string& name, const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::string file = name;
+    if (file.empty() || file.find('/') != std::string::npos || file == "." || file == "..")
+        file = fs::path(source).filename().string();
+    if (file.empty() || file == "." || file == "..") {
+        eng::log("copyToPhoto: no file name for '%s' — pass the picture's name", source.c_str());
+        return false;
+    }
+
+    std::vector<char> data;
+    {
+        int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+        if (in < 0) {
+            eng::log("copyToPhoto: cannot read '%s' (%s) — was the picture saved first?", source.c_str(), strerror(errno));
+            return false;
+        }
+        char buf[65536];
+        ssize_t n;
+        while ((n = read(in, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+            if (n > 0) data.insert(data.end(), buf, buf + n);
+        bool failed = n < 0;
+        close(in);
+        if (failed || data.empty()) {
+            eng::log("copyToPhoto: '%s' is empty or unreadable — nothing to copy", source.c_str());
+            return false;
+        }
+    }
+
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder, ec)) {
+        eng::log("copyToPhoto: cannot make the album folder '%s' (%s) — set SALON_PICTURES_DIR to a writable folder",
+                 folder.c_str(), ec ? ec.message().c_str() : "not a folder");
+        return false;
+    }
+    std::string target = withSlash(folder) + file;
+    std::string temp = withSlash(folder) + "." + file + ".part";
+    int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) {
+        eng::log("copyToPhoto: cannot write into '%s' (%s) — set SALON_PICTURES_DIR to a writable folder",
+                 folder.c_str(), strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(out, data) && fsync(out) == 0;
+    int err = errno;
+    ok = close(out) == 0 && ok;
+    if (ok && rename(temp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        unlink(temp.c_str());
+        eng::log("copyToPhoto: writing '%s' failed (%s) — is the disk full?", target.c_str(), strerror(err));
+    }
+    return ok;
+}
+
+} // namespace toolkit

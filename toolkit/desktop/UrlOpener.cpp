@@ -1,0 +1,108 @@
+#include "toolkit/desktop/UrlOpener.h"
+#include "engine/base/Log.h"
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace toolkit {
+
+namespace {
+
+bool startsWithNoCase(const std::string& text, const char* prefix)
+{
+    size_t n = strlen(prefix);
+    if (text.size() < n) return false;
+    for (size_t k = 0; k < n; ++k)
+        if (std::tolower(static_cast<unsigned char>(text[k])) != prefix[k]) return false;
+    return true;
+}
+
+std::vector<char*> argvOf(const std::vector<std::string>& argv)
+{
+    std::vector<char*> out;
+    for (const auto& a : argv) out.push_back(const_cast<char*>(a.c_str()));
+    out.push_back(nullptr);
+    return out;
+}
+
+} // namespace
+
+bool UrlOpener::isOpenable(const std::string& address)
+{
+    size_t rest = 0;
+    if (startsWithNoCase(address, "https://")) rest = 8;
+    else if (startsWithNoCase(address, "http://")) rest = 7;
+    else if (startsWithNoCase(address, "market://")) rest = 9;
+    else return false;
+    if (address.size() <= rest) return false;
+    for (unsigned char c : address)
+        if (c <= 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+std::string UrlOpener::storeAddress(const std::string& text)
+{
+    if (isOpenable(text)) return text;
+    // A package id: letters, digits and '_' in dot-separated parts, at least two parts.
+    if (text.empty() || text.front() == '.' || text.back() == '.' || text.find('.') == std::string::npos) return "";
+    for (unsigned char c : text)
+        if (!(std::isalnum(c) || c == '_' || c == '.')) return "";
+    if (text.find("..") != std::string::npos) return "";
+    return "market://details?id=" + text;
+}
+
+std::vector<std::string> UrlOpener::commandFor(const std::string& opener, const std::string& address)
+{
+    if (opener.empty() || !isOpenable(address)) return {};
+    return {opener, address};
+}
+
+pid_t UrlOpener::spawn(const std::vector<std::string>& argv)
+{
+    if (argv.empty()) return -1;
+    std::vector<char*> args = argvOf(argv);
+    pid_t pid = -1;
+    int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+    if (rc != 0) {
+        eng::log("toolkit: cannot start '%s' (%s) — install it or point the toolkit at another opener",
+                 argv[0].c_str(), strerror(rc));
+        return -1;
+    }
+    return pid;
+}
+
+std::string UrlOpener::capture(const std::vector<std::string>& argv)
+{
+    if (argv.empty()) return "";
+    int fds[2];
+    if (pipe(fds) != 0) return "";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    std::vector<char*> args = argvOf(argv);
+    pid_t pid = -1;
+    int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string out;
+    if (rc == 0) {
+        char buf[512];
+        ssize_t n;
+        while ((n = read(fds[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+            if (n > 0) out.append(buf, size_t(n));
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out.clear();
+    }
+    close(fds[0]);
+    return out;
+}
+
+} // namespace toolkit
