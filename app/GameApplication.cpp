@@ -3,8 +3,11 @@
 #include "app/GameConfig.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/engine.h"
+#include "engine/platform/JavaBridge.h"
+#include "platform/CPlatformDelegate.h"
 #include "scene/CSceneEx.h"
 #include "scenes/front/LoadingScene.h"
+#include "toolkit/desktop/DesktopToolkit.h"
 #include <cstdlib>
 #include <ctime>
 
@@ -40,7 +43,12 @@ bool GameApplication::applicationDidFinishLaunching()
         }
     }
     // The cross-promotion manager (languages, filter "Sorrelwick", first list
-    // request) and the banner (bottom, hidden) are set up here once they exist.
+    // request) is set up here once it exists.
+    // On the desktop the native toolkit answers the game's toolkit calls, unless
+    // the runner or a test installed another bridge first.
+    if (!JavaBridge::installed()) toolkit::DesktopToolkit::install();
+    CPlatformDelegate::getInstance()->setBannerIsAtTop(false);
+    CPlatformDelegate::getInstance()->setBannerVisible(false);
 
     Size design(720, 1280);
     GameConfig::setDesignDeviceSize(design);

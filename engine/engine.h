@@ -6,4 +6,6 @@
 #include "engine/actions/actions.h"
 #include "engine/events/events.h"
 #include "engine/platform/platform.h"
+#include "engine/audio/audio.h"
+#include "engine/network/network.h"
 #include "engine/ui/ui.h"

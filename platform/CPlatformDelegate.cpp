@@ -6,6 +6,7 @@
 #include "platform/CAndroidIosDelegate.h"
 #include "platform/CJavaHelper.h"
 #include "platform/ToolkitNatives.h"
+#include "scene/vaqNodeUtils.h"
 #include <vector>
 
 namespace {
@@ -14,34 +15,17 @@ const char* const kBannerTimer = "CPlatformDelegate::onBannerShow";
 
 CAndroidIosDelegate* device() { return CSingleton<CAndroidIosDelegate>::getInstance(); }
 
-// A call-action run outside the action manager: an instant action does its
-// work in update(1).
-void runCall(eng::ActionInstant* call)
+void runCall(eng::CallFunc* call)
 {
-    if (call) call->update(1.0f);
+    if (call) call->execute();
 }
 
-void replaceRetained(eng::ActionInstant*& field, eng::ActionInstant* call)
+void replaceRetained(eng::CallFunc*& field, eng::CallFunc* call)
 {
     if (field == call) return;
     if (call) call->retain();
     if (field) field->release();
     field = call;
-}
-
-// The node utilities' split: pieces each followed by the separator; the text
-// after the last separator is dropped ("a,b," → a b; "a,b" → a).
-std::vector<std::string> splitPieces(const std::string& text, const std::string& separator)
-{
-    std::vector<std::string> out;
-    size_t i = 0;
-    while (i < text.size()) {
-        size_t at = text.find(separator, i);
-        if (at == std::string::npos) break;
-        out.push_back(text.substr(i, at - i));
-        i = at + separator.size();
-    }
-    return out;
 }
 
 } // namespace
@@ -57,6 +41,9 @@ CPlatformDelegate::CPlatformDelegate()
     m_bEnableShake = getEnableShake();
     CSingleton<CJavaHelper>::getInstance()->setClassPath("cn/nelvora/toolkit/FunctionLibrary");
     registerToolkitNatives();
+    vaq_SetCopyPictureHandler([](const std::string& fullPath, const std::string& fileName) {
+        return CPlatformDelegate::getInstance()->doCopyPictureToPhoto(fullPath, fileName);
+    });
 }
 
 CPlatformDelegate::~CPlatformDelegate()
@@ -66,8 +53,8 @@ CPlatformDelegate::~CPlatformDelegate()
     if (m_pRateTouchCall) m_pRateTouchCall->release();
 }
 
-void CPlatformDelegate::setBannerShowCall(eng::ActionInstant* call) { replaceRetained(m_pBannerShowCall, call); }
-void CPlatformDelegate::setRateTouchCallBack(eng::ActionInstant* call) { replaceRetained(m_pRateTouchCall, call); }
+void CPlatformDelegate::setBannerShowCall(eng::CallFunc* call) { replaceRetained(m_pBannerShowCall, call); }
+void CPlatformDelegate::setRateTouchCallBack(eng::CallFunc* call) { replaceRetained(m_pRateTouchCall, call); }
 
 void CPlatformDelegate::setBannerVisible(bool visible)
 {
@@ -142,7 +129,7 @@ std::string CPlatformDelegate::getInstalledGames(const std::string& filter)
 {
     std::string joined;
     bool any = false;
-    for (const std::string& piece : splitPieces(device()->doGetInstalledGames(), ",")) {
+    for (const std::string& piece : splitString(device()->doGetInstalledGames(), ",")) {
         if (piece.find(filter) == std::string::npos) continue;
         size_t p = piece.find(';');
         if (p == std::string::npos) continue;

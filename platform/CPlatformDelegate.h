@@ -8,7 +8,7 @@
 // Main thread only. The toolkit's callbacks (banner shown, video ended,
 // interstitial closed) may arrive on any thread; the exported entry points
 // (ToolkitNatives.h) hand them to the main thread before they reach here.
-#include "engine/actions/Action.h"
+#include "engine/actions/ActionInstant.h"
 #include "engine/base/Ref.h"
 #include <functional>
 #include <string>
@@ -18,16 +18,17 @@ enum EHAligment { kHAligmentLeft = 0, kHAligmentCenter = 1, kHAligmentRight = 2 
 
 class CPlatformDelegate : public eng::Ref {
 public:
-    // The one facade, built on first use (reads "EnableShake", points CJavaHelper at FunctionLibrary).
+    // The one facade, built on first use: reads "EnableShake", points CJavaHelper at
+    // FunctionLibrary and becomes vaq_SaveToFile's photo-album copier.
     static CPlatformDelegate* getInstance();
 
     ~CPlatformDelegate() override;
     // Run after each banner appearance (retained; may be null).
-    virtual eng::ActionInstant* getBannerShowCall() const { return m_pBannerShowCall; }
-    virtual void setBannerShowCall(eng::ActionInstant* call);
+    virtual eng::CallFunc* getBannerShowCall() const { return m_pBannerShowCall; }
+    virtual void setBannerShowCall(eng::CallFunc* call);
     // Run before each rate request (retained; may be null).
-    virtual eng::ActionInstant* getRateTouchCallBack() const { return m_pRateTouchCall; }
-    virtual void setRateTouchCallBack(eng::ActionInstant* call);
+    virtual eng::CallFunc* getRateTouchCallBack() const { return m_pRateTouchCall; }
+    virtual void setRateTouchCallBack(eng::CallFunc* call);
 
     // ---- banner ----
     void setBannerVisible(bool visible);
@@ -114,8 +115,8 @@ private:
     CPlatformDelegate();
     void onBannerShowTimer(float dt);
 
-    eng::ActionInstant* m_pBannerShowCall = nullptr;
-    eng::ActionInstant* m_pRateTouchCall = nullptr;
+    eng::CallFunc* m_pBannerShowCall = nullptr;
+    eng::CallFunc* m_pRateTouchCall = nullptr;
     bool m_bIsBannerShow = false;
     bool m_bBannerIsAtTop = true;
     bool m_bBannerIsVisible = true;

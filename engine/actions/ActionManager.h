@@ -12,7 +12,8 @@ namespace eng {
 
 class ActionManager {
 public:
-    // Retains the action and starts it on `target` (retained while it has actions).
+    // Retains the action and starts it on `target` (the node is held only while
+    // its actions step, so an action may remove it; it must drop its actions when destroyed).
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeActionByTag(int tag, const Node* target);

@@ -12,3 +12,4 @@
 #include "engine/base/Scheduler.h"
 #include "engine/base/Trace.h"
 #include "engine/base/Types.h"
+#include "engine/base/UserDefault.h"

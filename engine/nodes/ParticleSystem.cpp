@@ -46,6 +46,8 @@ bool ParticleSystem::initWithFile(const std::string& plistFile)
         if (xml.empty())
             log("particle: '%s' not found under %s — was the asset generator run? (empty effect)", plistFile.c_str(),
                 fu.getResourceRoot().c_str());
+        else if (root.type != PlistValue::Type::None && !root.isDict())
+            log("particle: '%s' is not a dictionary of emitter settings (empty effect)", plistFile.c_str());
         initWithTotalParticles(0);
         _active = false;
         return true;

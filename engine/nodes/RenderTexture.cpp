@@ -287,7 +287,7 @@ bool RenderTexture::saveToFile(const std::string& fileName, bool isRGBA, SaveCal
             }
         };
         retain();
-        auto keep = std::make_shared<Keeper>(Keeper{this});
+        std::shared_ptr<Keeper> keep(new Keeper{this}); // no temporary Keeper: its destructor would release
         director->getScheduler()->schedule([keep](float) { keep->rt->runPendingSaves(); }, &_pendingSaves, 0, false,
                                            kSaveKey);
     }

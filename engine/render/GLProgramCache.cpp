@@ -29,12 +29,14 @@ GLProgram* GLProgramCache::getProgramForSources(const std::string& vs, const std
     if (it != _bySource.end()) return it->second.get();
 
     ++_compiles;
-    RefPtr<GLProgram> program;
     auto* p = new GLProgram();
-    if (p->initWithByteArrays(vs, fs, name)) program = p;
-    p->release();
-    _bySource.emplace(std::move(key), program);
-    return program.get();
+    if (!p->initWithByteArrays(vs, fs, name)) {
+        delete p;
+        return nullptr;
+    }
+    _bySource.emplace(std::move(key), p);
+    p->release(); // the cache's RefPtr holds it
+    return p;
 }
 
 void GLProgramCache::addProgram(GLProgram* program, const std::string& key)

@@ -6,7 +6,7 @@
 // per sprite costs a few milliseconds each on a phone. Sharing the program is
 // safe because uniform values live in each sprite's GLProgramState and are
 // uploaded before each of its draw calls. A pair that fails to compile or link
-// is remembered too, so its log line appears once, not once per sprite.
+// is not kept: each attempt logs why, so a fixed shader file works at once.
 // Main thread only (GL). Entries are dropped when the GL context is recreated.
 #include "engine/base/RefPtr.h"
 #include "engine/render/GLProgram.h"
@@ -35,7 +35,7 @@ public:
 private:
     GLProgramCache() = default;
     void checkContext();
-    std::unordered_map<std::string, RefPtr<GLProgram>> _bySource; // null value: failed to build
+    std::unordered_map<std::string, RefPtr<GLProgram>> _bySource;
     std::unordered_map<std::string, RefPtr<GLProgram>> _byKey;
     unsigned _generation = ~0u;
     int _compiles = 0;

@@ -66,8 +66,11 @@ public:
     // Stops a glide, bounce or offset animation where it is.
     void stopScrolling();
 
+    // The visible size (design points); also the view's content size.
     void setViewSize(const Size& size);
     const Size& getViewSize() const { return _viewSize; }
+    // Same as setViewSize: a scroll view's content size is its window.
+    void setContentSize(const Size& size) override { setViewSize(size); }
     // The scrolled node (owned by the view as its child).
     Node* getContainer() const { return _container; }
     // Replaces the container (the old one is removed with cleanup).
@@ -76,6 +79,7 @@ public:
     void setContainerSize(const Size& size);
     Size getContainerSize() const;
 
+    // Which way the finger scrolls (a table view lays its cells out along it at the next reloadData).
     void setDirection(Direction direction) { _direction = direction; }
     Direction getDirection() const { return _direction; }
     void setBounceable(bool on) { _bounceable = on; }

@@ -88,6 +88,7 @@ void TableView::updateContentSize()
 {
     float total = _positions.back();
     bool horizontal = _direction == Direction::HORIZONTAL;
+    float oldHeight = _container->getContentSize().height * _container->getScaleY();
     _container->setContentSize(horizontal ? Size(total, _viewSize.height) : Size(_viewSize.width, total));
     bool relayout = !_laidOut || _laidOutDirection != _direction || _laidOutOrder != _fillOrder;
     _laidOut = true;
@@ -100,9 +101,17 @@ void TableView::updateContentSize()
                                 : Vec2(hi.x, _fillOrder == VerticalFillOrder::TOP_DOWN ? lo.y : hi.y);
         stopScrolling();
         setOffsetNow(start);
-    } else if (!(clampOffset(getContentOffset()) == getContentOffset())) {
-        stopScrolling();
-        setOffsetNow(clampOffset(getContentOffset()));
+    } else {
+        // A list filled from the top keeps its distance from the top when it grows or shrinks,
+        // so the cells in sight stay in sight.
+        Vec2 offset = getContentOffset();
+        if (!horizontal && _fillOrder == VerticalFillOrder::TOP_DOWN)
+            offset.y -= _container->getContentSize().height * _container->getScaleY() - oldHeight;
+        offset = clampOffset(offset);
+        if (!(offset == getContentOffset())) {
+            stopScrolling();
+            setOffsetNow(offset);
+        }
     }
 }
 

@@ -11,7 +11,8 @@
 // as the data source says, index 0 at the left (horizontal) or, vertically,
 // at the top (TOP_DOWN, the default) or the bottom (BOTTOM_UP). The first
 // reloadData, and the first after the direction or fill order changed,
-// shows the start of the list (index 0); later reloads keep the offset,
+// shows the start of the list (index 0); later reloads, inserts and removals
+// keep the scroll position (for a top-down list, the distance from the top),
 // brought back into bounds.
 //
 // Cells in use are the ones the view rectangle overlaps, kept in increasing

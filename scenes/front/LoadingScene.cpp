@@ -1,4 +1,5 @@
 #include "scenes/front/LoadingScene.h"
+#include "scenes/front/ChooseScene.h"
 #include "app/Audio.h"
 #include <memory>
 #include <string>
@@ -84,7 +85,10 @@ void LoadingScene::loadedCallback(Texture2D*)
 void LoadingScene::startGame()
 {
     Audio::getInstance()->playMusic("music/bgm.mp3", true);
-    // The second promotion-list request and the selection scene join here as
-    // those parts of the game arrive.
+    // The second promotion-list request joins here once the promotion manager exists.
     Trace::instance().record("handover", {{"from", "LoadingScene"}, {"to", "ChooseScene"}});
+    if (ChooseScene* choose = ChooseScene::create()) {
+        choose->setPeopleMove(true);
+        Director::getInstance()->replaceScene(choose);
+    }
 }

@@ -20,13 +20,6 @@ Pixel imagePixel(const Image& img, int x, int yFromTop)
     return {p[0], p[1], p[2], p[3]};
 }
 
-void drawInto(RenderTexture* rt, Node* node)
-{
-    rt->begin();
-    node->visit(Director::getInstance()->getRenderer(), AffineTransform::IDENTITY);
-    rt->end();
-}
-
 TEST_F(RenderTextureTest, NestedTargetsEachGetTheirOwnDrawingAndTheFrameIsRestored)
 {
     auto* outer = RenderTexture::create(100, 100);
@@ -70,7 +63,7 @@ TEST_F(RenderTextureTest, NestedTargetsEachGetTheirOwnDrawingAndTheFrameIsRestor
 TEST_F(RenderTextureTest, SavedPngHasTheTargetsSizeAndPixelsAndCompletesOnceOnALaterFrame)
 {
     // Bottom half opaque red, top half half-transparent green.
-    auto* rt = RenderTexture::create(64, 32);
+    RefPtr<RenderTexture> rt = RenderTexture::create(64, 32); // kept across frames by the test alone
     auto* bottom = LayerColor::create(Color4B(255, 0, 0, 255), 64, 16);
     auto* top = LayerColor::create(Color4B(0, 255, 0, 128), 64, 16);
     top->setPosition(Vec2(0, 16));
@@ -100,7 +93,7 @@ TEST_F(RenderTextureTest, SavedPngHasTheTargetsSizeAndPixelsAndCompletesOnceOnAL
             ++calls;
             path = fullPath;
             completedAt = Director::getInstance()->getTotalFrames();
-            onMain = std::this_thread::get_id() == mainThread && self == rt;
+            onMain = std::this_thread::get_id() == mainThread && self == rt.get();
         }));
         EXPECT_EQ(calls, 0) << "completion must wait for a later frame";
         step(4);

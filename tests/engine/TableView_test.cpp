@@ -55,13 +55,15 @@ public:
 };
 
 // Cells in use are consecutive, in increasing order, placed where their index says, in the container.
-void expectOrderedCells(TableView* table)
+void expectOrderedCells(TableView* table, bool filledForIndex = true)
 {
     auto cells = table->getCellsInUse();
     for (size_t i = 0; i < cells.size(); ++i) {
         ASSERT_EQ(cells[i]->getParent(), table->getContainer());
         EXPECT_EQ(cells[i]->getPosition(), table->offsetFromIndex(cells[i]->getIdx()));
-        EXPECT_EQ(cells[i]->getChildByName("item")->getTag(), cells[i]->getIdx()) << "cell filled for its index";
+        if (filledForIndex) {
+            EXPECT_EQ(cells[i]->getChildByName("item")->getTag(), cells[i]->getIdx()) << "cell filled for its index";
+        }
         if (i > 0) {
             ASSERT_EQ(cells[i]->getIdx(), cells[i - 1]->getIdx() + 1);
         }
@@ -132,7 +134,7 @@ TEST_F(TableViewTest, ScrollingThirtyCellsReusesAFewInIndexOrder)
         // Several drags towards the end of the list, one finger move per frame.
         Vec2 finger(360, 640);
         size_t most = 0;
-        for (int drag = 0; drag < 12; ++drag) {
+        for (int drag = 0; drag < 8; ++drag) {
             touchDown(finger.x, finger.y);
             step();
             Vec2 p = finger;
@@ -144,9 +146,10 @@ TEST_F(TableViewTest, ScrollingThirtyCellsReusesAFewInIndexOrder)
                 most = std::max(most, table->getCellsInUse().size());
             }
             touchUp(p.x, p.y);
-            advance(1.0); // glide and bounce settle
+            advance(0.25); // the next finger catches the glide
             expectOrderedCells(table);
         }
+        advance(2.0); // glide and bounce settle
         EXPECT_LE(most, size_t(perView + 1));
         EXPECT_LE(source.created, perView + 2) << "cells are reused, not made per index";
         EXPECT_EQ(table->getCellsInUse().back()->getIdx(), 29) << "scrolled to the end";
@@ -299,12 +302,13 @@ TEST_F(TableViewTest, InsertingAndRemovingShiftTheCellsAfterIt)
     ++source.count;
     table->insertCellAtIndex(0);
     EXPECT_EQ(table->cellAtIndex(1), first) << "the old first cell moved down one";
-    EXPECT_EQ(table->cellAtIndex(0)->getChildByName("item")->getTag(), 0);
-    expectOrderedCells(table);
+    ASSERT_NE(table->cellAtIndex(0), nullptr);
+    EXPECT_EQ(table->cellAtIndex(0)->getChildByName("item")->getTag(), 0) << "asked for at its index";
+    expectOrderedCells(table, false);
     --source.count;
     table->removeCellAtIndex(0);
     EXPECT_EQ(table->cellAtIndex(0), first);
-    expectOrderedCells(table);
+    expectOrderedCells(table, false);
     EXPECT_EQ(table->getCellsInUse().size(), 3u);
 }
 

@@ -15,22 +15,7 @@ namespace {
 
 CPlatformDelegate* facade() { return CPlatformDelegate::getInstance(); }
 
-// An instant action that counts its runs (what a call-action does, without its target).
-class CountingCall : public eng::ActionInstant {
-public:
-    static CountingCall* create(std::function<void()> fn)
-    {
-        auto* c = new CountingCall();
-        c->_fn = std::move(fn);
-        c->autorelease();
-        return c;
-    }
-    void update(float) override { _fn(); }
-    CountingCall* clone() const override { return create(_fn); }
-
-private:
-    std::function<void()> _fn;
-};
+eng::CallFunc* call(std::function<void()> fn) { return eng::CallFunc::create(std::move(fn)); }
 
 } // namespace
 
@@ -130,7 +115,7 @@ TEST_F(FacadeTest, ABannerShownWhileHiddenIsHiddenAgainAfterATenthOfASecond)
     int marker = 0;
     center->addObserver(&marker, [&](eng::Ref*) { seen.push_back("BannerShow"); }, "BannerShow");
     center->addObserver(&marker, [&](eng::Ref*) { seen.push_back("BannerShow2"); }, "BannerShow2");
-    facade()->setBannerShowCall(CountingCall::create([&] { seen.push_back("call"); }));
+    facade()->setBannerShowCall(call([&] { seen.push_back("call"); }));
 
     facade()->setBannerVisible(false);
     step();
@@ -162,8 +147,8 @@ TEST_F(FacadeTest, ABannerShownWhileHiddenIsHiddenAgainAfterATenthOfASecond)
 
 TEST_F(FacadeTest, CallActionsAreRetainedOnceAndReleasedWhenReplaced)
 {
-    auto* a = CountingCall::create([] {});
-    auto* b = CountingCall::create([] {});
+    auto* a = call([] {});
+    auto* b = call([] {});
     unsigned a0 = a->getReferenceCount(), b0 = b->getReferenceCount();
     facade()->setRateTouchCallBack(a);
     facade()->setRateTouchCallBack(a);
@@ -188,7 +173,7 @@ TEST_F(FacadeTest, RateRunsTheRateTouchCallFirstWhenOneIsSet)
     EXPECT_EQ(order, std::vector<std::string>{"toolkit"});
 
     order.clear();
-    facade()->setRateTouchCallBack(CountingCall::create([&] { order.push_back("call"); }));
+    facade()->setRateTouchCallBack(call([&] { order.push_back("call"); }));
     facade()->doRate();
     EXPECT_EQ(order, (std::vector<std::string>{"call", "toolkit"}));
     facade()->setRateTouchCallBack(nullptr);

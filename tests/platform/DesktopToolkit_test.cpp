@@ -1,6 +1,8 @@
 // The desktop toolkit: the photo album, the event log, the ad placeholders
 // drawn over the frame, and the URL opener that never sees a shell.
+#include "app/CStrinCfg.h"
 #include "platform/CPlatformDelegate.h"
+#include "scene/vaqNodeUtils.h"
 #include "tests/platform/PlatformTestSupport.h"
 #include "toolkit/desktop/PicturesFolder.h"
 #include "toolkit/desktop/UrlOpener.h"
@@ -226,4 +228,32 @@ TEST_F(DesktopToolkitTest, HeadlessTheStoreCallsAreOnlyLogged)
     step();
     EXPECT_EQ(tk->openerStarts(), 0);
     EXPECT_EQ(takeCalls(), std::vector<std::string>{"doOpenStoreUrl [\"https://store.example/app\"]"});
+}
+
+TEST_F(DesktopToolkitTest, SavingANodeWithTheCopyFlagPutsItInTheAlbumAndSaysHowItWent)
+{
+    CPlatformDelegate::getInstance(); // the facade is vaq_SaveToFile's album copier
+    struct Row {
+        std::string pictures, key;
+        bool copied;
+    };
+    const std::vector<Row> rows = {
+        {tempDir() + "Pictures", "saveTip", true},
+        {tempDir() + "plainfile", "saveFaild", false}, // no album folder can be made under a file
+    };
+    std::ofstream(tempDir() + "plainfile") << "x";
+    int n = 0;
+    for (const auto& row : rows) {
+        toolkit::DesktopToolkitSettings s;
+        s.picturesDir = row.pictures;
+        tk = DesktopToolkit::install(s);
+        auto* node = eng::LayerColor::create(eng::Color4B(255, 0, 0, 255), 64, 32);
+        std::string name = "photo" + std::to_string(n++) + ".png";
+        vaq_SaveToFile(node, nullptr, name, true, true);
+        step(6);
+        EXPECT_EQ(fs::exists(tk->albumFolder() + name), row.copied) << row.pictures;
+        auto boxes = eng::Trace::instance().captured("messagebox");
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(field(boxes.back(), "message"), getLocalString(row.key.c_str()));
+    }
 }

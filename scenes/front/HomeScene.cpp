@@ -1,0 +1,94 @@
+#include "scenes/front/HomeScene.h"
+#include "app/Audio.h"
+#include "app/GameData.h"
+#include "gui/MySprite.h"
+#include "platform/CPlatformDelegate.h"
+#include "scene/vaqNodeUtils.h"
+#include "scenes/front/ChooseScene.h"
+
+using namespace eng;
+
+HomeScene* HomeScene::create()
+{
+    auto* s = new HomeScene();
+    if (s->init()) {
+        s->autorelease();
+        return s;
+    }
+    delete s;
+    return nullptr;
+}
+
+HomeScene::HomeScene() { Audio::addPauseResumeObserver(this); }
+
+HomeScene::~HomeScene()
+{
+    Audio::removePauseResumeObserver(this);
+    unscheduleAllCallbacks();
+    stopAllActions();
+}
+
+void HomeScene::onEnter()
+{
+    CSceneEx::onEnter();
+    auto* platform = CPlatformDelegate::getInstance();
+    platform->setBannerIsAtTop(false);
+    platform->setBannerVisible(true);
+    platform->doRequestFullAd();
+    initView();
+}
+
+void HomeScene::onExit()
+{
+    CSceneEx::onExit();
+    CPlatformDelegate::getInstance()->setBannerVisible(false);
+}
+
+void HomeScene::initView()
+{
+    setMoney(GameData::getInstance()->getGoldNum());
+
+    auto* bg = Sprite::create("img/home_beijing.jpg");
+    bg->setPosition(perVec(0.5f, 0.5f));
+    addChild(bg);
+
+    auto* back = MySprite::createWithSpriteFrameName("other_icon/fanhui.png", [this](Ref*) { onBack(); }, Shrink);
+    back->setPosition(perVec(0.1f, 0.9f));
+    back->setTag(kBack);
+    addChild(back);
+
+    struct Activity {
+        Item item;
+        const char* file;
+        float x, y;
+    };
+    const Activity activities[] = {{kSpa, "img/Choose/spa.png", 0.5f, 0.7f},
+                                   {kMakeUp, "img/Choose/makeup.png", 0.25f, 0.37f},
+                                   {kDressUp, "img/Choose/dressup.png", 0.75f, 0.37f}};
+    for (const Activity& a : activities) {
+        Item item = a.item;
+        auto* s = MySprite::create(a.file, [this, item](Ref*) { onActivity(item); }, Shrink);
+        s->setPosition(perVec(a.x, a.y));
+        s->setScale(0.7f);
+        s->setIsSwallowTouch(true);
+        s->setTag(item);
+        addChild(s);
+    }
+}
+
+void HomeScene::onBack()
+{
+    if (auto* choose = ChooseScene::create()) {
+        choose->setPeopleMove(false);
+        Director::getInstance()->replaceScene(choose);
+    }
+    Audio::getInstance()->playEffect("music/click.wav");
+}
+
+void HomeScene::onActivity(Item item)
+{
+    // The spa, makeup and dress-up scenes are opened here once they exist.
+    Audio::getInstance()->playEffect("music/click.wav");
+    const char* event = item == kSpa ? "spa" : item == kMakeUp ? "makeup" : "dressup";
+    CPlatformDelegate::getInstance()->doEventByName(event);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The activity menu: spa, makeup and dress-up, and back to the princess
+// selection. While it is on stage the banner shows at the bottom and an
+// interstitial is preloaded; the back key does nothing here.
+#include "scene/CSceneEx.h"
+
+class HomeScene : public CSceneEx {
+public:
+    static HomeScene* create();
+    ~HomeScene() override;
+
+    void onEnter() override;
+    void onExit() override;
+    void onkeyBack() override {}
+
+    virtual bool getIsInGuideMode() const { return m_isInGuideMode; }
+    virtual void setIsInGuideMode(bool v) { m_isInGuideMode = v; }
+    virtual int getType() const { return m_type; }
+    virtual void setType(int v) { m_type = v; }
+    virtual int getMoney() const { return m_money; }
+    virtual void setMoney(int v) { m_money = v; }
+
+    void initView();
+
+    enum Item { kBack = 1, kSpa, kMakeUp, kDressUp };
+
+protected:
+    HomeScene();
+
+private:
+    void onBack();
+    void onActivity(Item item);
+
+    bool m_isInGuideMode = false;
+    int m_type = 1;
+    int m_money = 0;
+};

@@ -1,0 +1,79 @@
+// The home menu through the real game: banner and interstitial, back to the
+// selection without the entrance, the back key ignored.
+#include "app/GameData.h"
+#include "platform/CPlatformDelegate.h"
+#include "scenes/front/ChooseScene.h"
+#include "scenes/front/HomeScene.h"
+#include "support/GameTest.h"
+
+using namespace eng;
+
+namespace {
+
+class HomeSceneTest : public testsupport::GameTest {
+protected:
+    HomeScene* openHome()
+    {
+        launch();
+        EXPECT_TRUE(runUntilScene("ChooseScene"));
+        advance(3.0);
+        Size w = Director::getInstance()->getWinSize();
+        tap(w.width * 0.5f, w.height * 0.18f);
+        EXPECT_TRUE(runUntilScene("HomeScene", 1.0));
+        return scene<HomeScene>();
+    }
+    void tapAt(float fx, float fy)
+    {
+        Size w = Director::getInstance()->getWinSize();
+        tap(w.width * fx, w.height * fy);
+        advance(0.1);
+    }
+};
+
+TEST_F(HomeSceneTest, ShowsTheBannerAndPreloadsAnInterstitialOnEveryEntry)
+{
+    openHome();
+    auto* platform = CPlatformDelegate::getInstance();
+    EXPECT_TRUE(platform->getBannerIsVisible());
+    EXPECT_FALSE(platform->getBannerIsAtTop());
+    tapAt(0.1f, 0.9f); // back
+    step();
+    EXPECT_EQ(Director::getInstance()->getRunningSceneClassName(), "ChooseScene");
+    EXPECT_FALSE(platform->getBannerIsVisible()) << "leaving hides the banner";
+}
+
+TEST_F(HomeSceneTest, BackShowsTheSelectionWithoutEntranceAndWhiteInFront)
+{
+    openHome();
+    tapAt(0.1f, 0.9f);
+    step();
+    auto* choose = scene<ChooseScene>();
+    ASSERT_NE(choose, nullptr);
+    EXPECT_FALSE(choose->getPeopleMove());
+    EXPECT_EQ(choose->getSelectPeople(), 1);
+    EXPECT_EQ(choose->princess(1)->getPosition(), ChooseScene::placePosition(0));
+    EXPECT_EQ(GameData::getInstance()->getPersonType(), 1) << "the confirmed princess stays stored";
+    EXPECT_EQ(choose->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(choose->princess(2)->getNumberOfRunningActions(), 0u) << "no walk";
+}
+
+TEST_F(HomeSceneTest, TheBackKeyDoesNothing)
+{
+    openHome();
+    key(EventKeyboard::KeyCode::KEY_BACK);
+    step(3);
+    EXPECT_EQ(Director::getInstance()->getRunningSceneClassName(), "HomeScene");
+    EXPECT_FALSE(Director::getInstance()->isEnded());
+}
+
+TEST_F(HomeSceneTest, ActivityTapsPlayTheClick)
+{
+    openHome();
+    Trace::instance().clearCaptured();
+    tapAt(0.5f, 0.7f);
+    tapAt(0.25f, 0.37f);
+    tapAt(0.75f, 0.37f);
+    EXPECT_EQ(countTrace("audio", {"click.wav"}), 3u);
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "support/GameTest.h"
+#include "app/Audio.h"
+#include "app/GameConfig.h"
+#include "app/GameData.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "gui/vaqUiGlobalData.h"
+
+using namespace eng;
+
+namespace testsupport {
+
+namespace {
+void resetGameSingletons()
+{
+    GameConfig::resetForTest();
+    GameData::resetForTest();
+    Audio::resetForTest();
+    vaqUiGlobalData::resetForTest();
+    UserDefault::destroyInstance();
+}
+} // namespace
+
+void GameTest::SetUp()
+{
+    HeadlessTest::SetUp();
+    // Half the pixels of a 720 × 1280 frame: the same 9:16 design area, drawn faster.
+    setFrame(360, 640);
+    resetGameSingletons();
+    SimpleAudioEngine::getInstance()->setBackend(std::make_unique<RecordingAudioBackend>());
+}
+
+void GameTest::TearDown()
+{
+    Director::getInstance()->reset();
+    app.reset();
+    resetGameSingletons();
+    HeadlessTest::TearDown();
+}
+
+void GameTest::launch()
+{
+    app = std::make_unique<GameApplication>();
+    app->initGLContextAttrs();
+    ASSERT_TRUE(app->applicationDidFinishLaunching());
+}
+
+bool GameTest::runUntilScene(const std::string& name, double seconds)
+{
+    for (int i = 0; i < int(seconds * 60); ++i) {
+        if (Director::getInstance()->getRunningSceneClassName() == name) return true;
+        step();
+    }
+    return Director::getInstance()->getRunningSceneClassName() == name;
+}
+
+size_t GameTest::countTrace(const std::string& event, std::initializer_list<std::string> parts) const
+{
+    size_t n = 0;
+    for (const auto& line : Trace::instance().captured(event)) {
+        bool all = true;
+        for (const auto& p : parts) all = all && line.find(p) != std::string::npos;
+        n += all;
+    }
+    return n;
+}
+
+} // namespace testsupport
