@@ -2,7 +2,6 @@
 #include "engine/base/Log.h"
 #include <map>
 #include <mutex>
-#include <set>
 #include <tuple>
 
 namespace eng {
@@ -110,10 +109,12 @@ struct Registry {
     bool warnedNone = false;
 };
 
+// Never destroyed: an installed toolkit may still be calling back while the
+// process exits, and its destructor would otherwise run mid-teardown.
 Registry& registry()
 {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry();
+    return *r;
 }
 
 } // namespace

@@ -65,11 +65,12 @@ TEST_F(LoadingSceneTest, WithEveryTextureCachedTheHandOverIsImmediate)
 TEST_F(LoadingSceneTest, TheBackKeyDoesNothing)
 {
     runScene(LoadingScene::create());
-    key(EventKeyboard::KeyCode::KEY_BACK);
+    ASSERT_EQ(Director::getInstance()->getRunningSceneClassName(), "LoadingScene");
+    key(EventKeyboard::KeyCode::KEY_BACK); // a base scene would pop itself and end the game
     key(EventKeyboard::KeyCode::KEY_MENU);
     step();
     EXPECT_FALSE(Director::getInstance()->isEnded());
-    EXPECT_EQ(Director::getInstance()->getRunningSceneClassName(), "LoadingScene");
+    EXPECT_EQ(handovers(), 1u) << "the loading went on to its hand-over";
 }
 
 // A package with a missing logo, missing atlases, a corrupt texture and a

@@ -123,6 +123,10 @@ TEST_F(ChooseSceneTest, StartStoresThePrincessAndOpensTheHomeMenu)
     EXPECT_EQ(GameData::getInstance()->getPersonType(), 2);
     EXPECT_EQ(Director::getInstance()->getRunningSceneClassName(), "HomeScene");
     EXPECT_EQ(countTrace("audio", {"music/click.wav"}), 1u);
+    EXPECT_EQ(countTrace("toolkit", {"\"method\":\"doEventByName\"", "actor_2"}), 1u);
+    // The toolkit's own event log in the data folder has it too.
+    std::string log = FileUtils::getInstance().getStringFromFile(tempDir() + "toolkit-events.jsonl");
+    EXPECT_NE(log.find("actor_2"), std::string::npos) << log;
     (void)s;
 }
 

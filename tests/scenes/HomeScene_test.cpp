@@ -36,10 +36,19 @@ TEST_F(HomeSceneTest, ShowsTheBannerAndPreloadsAnInterstitialOnEveryEntry)
     auto* platform = CPlatformDelegate::getInstance();
     EXPECT_TRUE(platform->getBannerIsVisible());
     EXPECT_FALSE(platform->getBannerIsAtTop());
+    EXPECT_EQ(countTrace("toolkit", {"\"method\":\"setBannerVisible\"", "true"}), 1u);
+    EXPECT_EQ(countTrace("toolkit", {"\"method\":\"doRequestFullAd\""}), 1u);
     tapAt(0.1f, 0.9f); // back
     step();
     EXPECT_EQ(Director::getInstance()->getRunningSceneClassName(), "ChooseScene");
     EXPECT_FALSE(platform->getBannerIsVisible()) << "leaving hides the banner";
+    EXPECT_GE(countTrace("toolkit", {"\"method\":\"setBannerVisible\"", "false"}), 1u);
+    // A second visit shows the banner and requests an interstitial again.
+    Size w = Director::getInstance()->getWinSize();
+    tap(w.width * 0.5f, w.height * 0.18f);
+    ASSERT_TRUE(runUntilScene("HomeScene", 1.0));
+    EXPECT_EQ(countTrace("toolkit", {"\"method\":\"doRequestFullAd\""}), 2u);
+    EXPECT_TRUE(platform->getBannerIsVisible());
 }
 
 TEST_F(HomeSceneTest, BackShowsTheSelectionWithoutEntranceAndWhiteInFront)

@@ -3,6 +3,7 @@
 #include "app/GameConfig.h"
 #include "app/GameData.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/platform/JavaBridge.h"
 #include "gui/vaqUiGlobalData.h"
 
 using namespace eng;
@@ -32,6 +33,7 @@ void GameTest::SetUp()
 void GameTest::TearDown()
 {
     Director::getInstance()->reset();
+    eng::JavaBridge::install(nullptr); // the launch installed the desktop toolkit; this joins its thread
     app.reset();
     resetGameSingletons();
     HeadlessTest::TearDown();

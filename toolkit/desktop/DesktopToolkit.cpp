@@ -189,6 +189,8 @@ eng::JavaResult DesktopToolkit::callStatic(const std::string& classPath, const s
     result.value = JavaValue::zero(eng::JavaSignature::parse(signature).result);
     auto it = _table.find({classPath, method, signature});
     if (it == _table.end()) return result;
+    // A director reset drops the overlay drawer; what is on screen comes back with the next call.
+    if (_bannerShown || _interstitial) updateOverlay();
     // Copied: the method may change the table.
     Entry entry = it->second;
     if (entry.logged) record(classPath, method, args);
@@ -306,7 +308,15 @@ void DesktopToolkit::showInterstitial()
     auto* director = eng::Director::getInstance();
     auto* listener = eng::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
+    listener->onTouchBegan = [this](eng::Touch*, eng::Event*) {
+        // A director reset drops every timer: a placeholder left behind by it
+        // must not swallow the touches of what runs next.
+        if (!eng::Director::getInstance()->getScheduler()->isScheduled(kInterstitialTimer, this)) {
+            closeInterstitial();
+            return false;
+        }
+        return true;
+    };
     listener->onTouchEnded = [this](eng::Touch*, eng::Event*) { closeInterstitial(); };
     listener->onTouchCancelled = [](eng::Touch*, eng::Event*) {};
     _interstitial = listener;

@@ -1,0 +1,71 @@
+#pragma once
+// The surface the player wipes things off or paints things on with a finger
+// (spa foam and masks, makeup layers). It holds an off-screen picture, the
+// canvas, that starts as a copy of the base picture; rub() punches a
+// transparent disc into it (radius 60 for type 1, else 30).
+//
+// With a top picture attached, every rub also reveals the top picture in the
+// same disc: a clipping node under the canvas shows the top picture only
+// where a mask target has been painted opaque. Committing (renderToImg,
+// removeTopImage, or attaching the next top picture) draws the revealed part
+// of the top picture into the canvas for good, through a temporary target
+// with a stencil buffer; onChangeTopImage replaces the base picture and drops
+// the top picture without committing.
+//
+// Two states: plain (rubs erase) and top attached (rubs erase and reveal).
+// The canvas measures nothing: owners decide when a step is done.
+//
+// rub() takes the node's local coordinates (origin bottom-left); points
+// beyond the right or top edge are ignored, negative ones drawn. Each rub
+// draws at once (one or two small off-screen draws), so it shows in the same
+// frame. Main thread only (GL).
+#include "engine/engine.h"
+
+class CanvasNode : public eng::Node {
+public:
+    // A canvas copied from `sprite` (drawn, not adopted or retained), brush by `type`. Autoreleased.
+    static CanvasNode* create(eng::Sprite* sprite, int type);
+    ~CanvasNode() override;
+
+    // Wipes a disc at `point` (local design points).
+    void rub(const eng::Vec2& point);
+    // Commits any attached top picture, then attaches `sprite` (adopted by the canvas's clipping node).
+    void setTopImage(eng::Sprite* sprite);
+    // Commits the attached top picture, if any.
+    void removeTopImage();
+    // Draws the revealed part of the top picture into the canvas and detaches it; nothing without one.
+    void renderToImg();
+    // Clears the canvas and redraws it from `sprite`; an attached top picture is dropped uncommitted.
+    void onChangeTopImage(eng::Sprite* sprite);
+
+    // A free flag for owners; reset to false whenever a top picture is attached.
+    virtual bool getIsRender() const { return _isRender; }
+    virtual void setIsRender(bool isRender) { _isRender = isRender; }
+    // Brush selector: 1 the large brush (radius 60), anything else the small one (30).
+    virtual int getType() const { return _type; }
+    virtual void setType(int type) { _type = type; }
+
+    // The visible canvas target (owned by this node, its child at z-order 1).
+    eng::RenderTexture* getCanvas() const { return _canvas.get(); }
+    // The attached top picture, or null.
+    eng::Sprite* getTopSprite() const { return _topSprite; }
+    // Brush radius in design points for the current type.
+    float getBrushRadius() const { return _type == 1 ? 60.0f : 30.0f; }
+
+protected:
+    CanvasNode() = default;
+    bool initWithSprite(eng::Sprite* sprite, int type);
+    eng::DrawNode* makeDisc(const eng::Color4F& colour) const;
+    // Forgets the clipping node with its top picture and the mask brush.
+    void dropTopImage();
+
+    bool _isRender = false;
+    int _type = 1;
+    eng::Sprite* _baseSprite = nullptr; // read only while drawing it; never retained
+    eng::RefPtr<eng::DrawNode> _eraser;
+    eng::RefPtr<eng::RenderTexture> _canvas;
+    eng::Sprite* _topSprite = nullptr;     // child of _clip
+    eng::ClippingNode* _clip = nullptr;    // child at z-order 0 while a top picture is attached
+    eng::RefPtr<eng::RenderTexture> _mask; // opaque where the top picture has been revealed
+    eng::RefPtr<eng::DrawNode> _maskBrush;
+};

@@ -1,0 +1,158 @@
+// The rub canvas, read back from the frame: rubs punch transparent discs of
+// the brush radius, an attached top picture shows exactly in them, commits
+// merge it for good, onChangeTopImage throws it away, and the edge rules.
+#include "gui/CanvasNode.h"
+#include "GuiTestSupport.h"
+#include "support/HeadlessTest.h"
+
+using namespace eng;
+using testsupport::Pixel;
+
+namespace {
+
+const Pixel kBlue{0, 0, 255, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kYellow{255, 255, 0, 255},
+    kWhite{255, 255, 255, 255};
+
+class CanvasNodeTest : public testsupport::HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        guitest::solidTexture("test/base.png", 200, 200, Color4B(255, 0, 0, 255));
+        guitest::solidTexture("test/green.png", 200, 200, Color4B(0, 255, 0, 255));
+        guitest::solidTexture("test/small-green.png", 100, 100, Color4B(0, 255, 0, 255));
+        guitest::solidTexture("test/yellow.png", 200, 200, Color4B(255, 255, 0, 255));
+        guitest::solidTexture("test/white.png", 200, 200, Color4B(255, 255, 255, 255));
+        scene = Scene::create();
+        scene->addChild(LayerColor::create(Color4B(0, 0, 255, 255)), -1); // what lies behind the canvas
+        runScene(scene);
+    }
+    // A red 200 × 200 canvas with its bottom-left corner at (100, 100).
+    CanvasNode* add(int type)
+    {
+        auto* c = CanvasNode::create(Sprite::create("test/base.png"), type);
+        c->setPosition(Vec2(100, 100));
+        scene->addChild(c);
+        return c;
+    }
+    // The frame's pixel at the canvas's local point (after drawing a frame).
+    Pixel at(float x, float y) const { return pixelAt(100 + x, 100 + y); }
+    Scene* scene = nullptr;
+};
+
+struct BrushCase {
+    int type;
+    float radius;
+};
+
+class CanvasNodeBrushTest : public CanvasNodeTest, public ::testing::WithParamInterface<BrushCase> {};
+
+TEST_P(CanvasNodeBrushTest, ARubMakesATransparentDiscOfTheBrushRadius)
+{
+    const BrushCase c = GetParam();
+    auto* canvas = add(c.type);
+    EXPECT_EQ(canvas->getContentSize(), Size(200, 200));
+    canvas->rub(Vec2(100, 100));
+    step();
+    EXPECT_EQ(at(100, 100), kBlue);
+    for (auto [dx, dy] : {std::pair{1.f, 0.f}, {0.f, 1.f}, {-1.f, 0.f}, {0.f, -1.f}, {0.7f, 0.7f}}) {
+        EXPECT_EQ(at(100 + dx * (c.radius - 3), 100 + dy * (c.radius - 3)), kBlue) << dx << "," << dy;
+        EXPECT_EQ(at(100 + dx * (c.radius + 3), 100 + dy * (c.radius + 3)), kRed) << dx << "," << dy;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, CanvasNodeBrushTest,
+                         ::testing::Values(BrushCase{1, 60}, BrushCase{2, 30}, BrushCase{0, 30}));
+
+TEST_F(CanvasNodeTest, WithATopPictureTheDiscShowsItExactlyThere)
+{
+    auto* canvas = add(1);
+    canvas->setTopImage(Sprite::create("test/small-green.png")); // centred: local 50..150
+    step();
+    EXPECT_EQ(at(100, 100), kRed) << "nothing shows before a rub";
+    canvas->rub(Vec2(60, 60));
+    step();
+    EXPECT_EQ(at(60, 60), kGreen);
+    EXPECT_EQ(at(100, 100), kGreen);
+    EXPECT_EQ(at(30, 60), kBlue) << "in the disc but off the top picture: transparent";
+    EXPECT_EQ(at(60, 124), kRed) << "outside the disc";
+    EXPECT_EQ(at(140, 140), kRed);
+}
+
+TEST_F(CanvasNodeTest, ASecondTopPictureMergesTheFirstsStrokesAndCommittingTwiceIsHarmless)
+{
+    auto* canvas = add(2);
+    canvas->setTopImage(Sprite::create("test/green.png"));
+    canvas->rub(Vec2(50, 50));
+    canvas->setTopImage(Sprite::create("test/yellow.png"));
+    canvas->rub(Vec2(150, 150));
+    step();
+    EXPECT_EQ(at(50, 50), kGreen) << "merged into the canvas";
+    EXPECT_EQ(at(150, 150), kYellow);
+    EXPECT_EQ(at(100, 100), kRed);
+
+    canvas->renderToImg();
+    canvas->renderToImg();
+    canvas->removeTopImage();
+    EXPECT_EQ(canvas->getTopSprite(), nullptr);
+    step();
+    EXPECT_EQ(at(50, 50), kGreen);
+    EXPECT_EQ(at(150, 150), kYellow);
+    EXPECT_EQ(at(100, 100), kRed);
+    canvas->rub(Vec2(150, 150));
+    step();
+    EXPECT_EQ(at(150, 150), kBlue) << "plain again: a rub only erases";
+}
+
+TEST_F(CanvasNodeTest, ChangingTheBaseDiscardsTheRevealedStrokes)
+{
+    auto* canvas = add(2);
+    canvas->setTopImage(Sprite::create("test/green.png"));
+    EXPECT_FALSE(canvas->getIsRender());
+    canvas->rub(Vec2(50, 50));
+    canvas->onChangeTopImage(Sprite::create("test/white.png"));
+    EXPECT_EQ(canvas->getTopSprite(), nullptr);
+    step();
+    EXPECT_EQ(at(50, 50), kWhite);
+    canvas->renderToImg(); // nothing left to commit
+    step();
+    EXPECT_EQ(at(50, 50), kWhite);
+}
+
+struct EdgeCase {
+    Vec2 rub;
+    Vec2 probe; // a point the disc reaches when it is drawn
+    bool drawn;
+};
+
+class CanvasNodeEdgeTest : public CanvasNodeTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(CanvasNodeEdgeTest, OnlyPointsPastTheRightOrTopEdgeAreIgnored)
+{
+    const EdgeCase c = GetParam();
+    auto* canvas = add(2);
+    canvas->rub(c.rub);
+    step();
+    EXPECT_EQ(at(c.probe.x, c.probe.y), c.drawn ? kBlue : kRed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, CanvasNodeEdgeTest,
+                         ::testing::Values(EdgeCase{{200, 100}, {190, 100}, true}, EdgeCase{{201, 100}, {190, 100}, false},
+                                           EdgeCase{{100, 200}, {100, 190}, true}, EdgeCase{{100, 201}, {100, 190}, false},
+                                           EdgeCase{{-10, 100}, {10, 100}, true}, EdgeCase{{100, -10}, {100, 10}, true}));
+
+TEST_F(CanvasNodeTest, AZeroSizeBaseGivesACanvasThatDrawsNothing)
+{
+    auto* canvas = CanvasNode::create(Sprite::create("test/not-there.png"), 1);
+    ASSERT_NE(canvas, nullptr);
+    canvas->setPosition(Vec2(100, 100));
+    scene->addChild(canvas);
+    canvas->rub(Vec2(0, 0));
+    canvas->setTopImage(Sprite::create("test/green.png"));
+    canvas->rub(Vec2(0, 0));
+    canvas->renderToImg();
+    step();
+    EXPECT_EQ(at(0, 0), kBlue);
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// Small fixtures shared by the widget tests: solid pictures registered in the
+// texture cache under a file name, so widgets load them like packaged art.
+#include "engine/engine.h"
+#include <vector>
+
+namespace guitest {
+
+// A w × h picture of one straight-alpha colour, cached under `key`.
+inline eng::Texture2D* solidTexture(const char* key, int w, int h, eng::Color4B c)
+{
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        // Textures are premultiplied.
+        px[i] = uint8_t(c.r * c.a / 255);
+        px[i + 1] = uint8_t(c.g * c.a / 255);
+        px[i + 2] = uint8_t(c.b * c.a / 255);
+        px[i + 3] = c.a;
+    }
+    auto* t = new eng::Texture2D();
+    t->initWithData(px.data(), w, h);
+    t->autorelease();
+    eng::Director::getInstance()->getTextureCache()->addTexture(t, key);
+    return t;
+}
+
+// A swallowing listener below every node: counts the touches nothing above took.
+inline void addCatcher(int& caught)
+{
+    auto* l = eng::EventListenerTouchOneByOne::create();
+    l->setSwallowTouches(true);
+    l->onTouchBegan = [&caught](eng::Touch*, eng::Event*) {
+        ++caught;
+        return true;
+    };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(l, 10);
+}
+
+// A call-action that counts its runs and remembers its last target.
+inline eng::CallFuncN* counter(int& runs, eng::Node** lastTarget = nullptr)
+{
+    return eng::CallFuncN::create([&runs, lastTarget](eng::Node* target) {
+        ++runs;
+        if (lastTarget) *lastTarget = target;
+    });
+}
+
+} // namespace guitest
