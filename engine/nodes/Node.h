@@ -106,7 +106,9 @@ public:
     void setUserObject(Ref* object) { _userObject = object; }
     Ref* getUserObject() const { return _userObject.get(); }
 
-    // Opacity and colour multiply down the tree (displayed = parent's × own).
+    // A node's displayed opacity and colour are its own, times its parent's
+    // displayed ones when the parent cascades (off by default: a parent's
+    // colour or fade leaves its children alone unless it opts in).
     virtual void setOpacity(uint8_t opacity) { _opacity = opacity; }
     uint8_t getOpacity() const { return _opacity; }
     uint8_t getDisplayedOpacity() const { return _displayedOpacity; }
@@ -115,6 +117,8 @@ public:
     const Color3B& getDisplayedColor() const { return _displayedColor; }
     void setCascadeOpacityEnabled(bool on) { _cascadeOpacity = on; }
     void setCascadeColorEnabled(bool on) { _cascadeColor = on; }
+    bool isCascadeOpacityEnabled() const { return _cascadeOpacity; }
+    bool isCascadeColorEnabled() const { return _cascadeColor; }
 
     // ---- transforms ----
     AffineTransform getNodeToParentTransform() const;
@@ -189,7 +193,7 @@ protected:
     bool _visible = true;
     bool _running = false;
     bool _reorderDirty = false;
-    bool _cascadeOpacity = true, _cascadeColor = true;
+    bool _cascadeOpacity = false, _cascadeColor = false;
     uint8_t _opacity = 255, _displayedOpacity = 255;
     Color3B _color, _displayedColor;
     int _localZOrder = 0;

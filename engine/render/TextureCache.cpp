@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/render/Image.h"
+#include <algorithm>
 #include <memory>
 
 namespace eng {
@@ -16,7 +17,8 @@ TextureCache::~TextureCache()
         _quit = true;
     }
     _cv.notify_all();
-    if (_loader.joinable()) _loader.join();
+    for (auto& t : _loaders)
+        if (t.joinable()) t.join();
 }
 
 Texture2D* TextureCache::addImage(const std::string& filename)
@@ -51,7 +53,8 @@ void TextureCache::addImageAsync(const std::string& filename, std::function<void
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _jobs.push_back({filename, path});
-        if (!_loader.joinable()) _loader = std::thread([this] { loaderLoop(); });
+        const size_t maxLoaders = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+        if (_loaders.size() < maxLoaders && _jobs.size() > 0) _loaders.emplace_back([this] { loaderLoop(); });
     }
     _cv.notify_one();
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace eng {
 
@@ -47,7 +48,8 @@ private:
     std::mutex _mutex;
     std::condition_variable _cv;
     std::deque<Job> _jobs;
-    std::thread _loader;
+    // Decoding is the slow part of a load: a few loader threads share it.
+    std::vector<std::thread> _loaders;
     bool _quit = false;
     int _asyncInFlight = 0;
 };

@@ -80,18 +80,27 @@ TEST_F(RendererTest, SpritesLandWhereTheirAnchorAndPositionPutThem)
     EXPECT_EQ(pixelAt(500, 400), (Pixel{0, 0, 255, 255}));
 }
 
-TEST_F(RendererTest, OpacityAndColourCascadeToChildren)
+TEST_F(RendererTest, OpacityAndColourReachChildrenOnlyWhenTheParentCascades)
 {
     auto* scene = Scene::create();
     scene->addChild(LayerColor::create(Color4B(0, 0, 0, 255)));
-    auto* parent = Node::create();
-    parent->setOpacity(128);
-    auto* white = LayerColor::create(Color4B(255, 255, 255, 255), 100, 100);
-    white->setPosition(Vec2(10, 10));
-    parent->addChild(white);
-    scene->addChild(parent);
+    auto* plain = Node::create();
+    plain->setOpacity(128);
+    plain->setColor(Color3B(255, 0, 0));
+    auto* untouched = LayerColor::create(Color4B(255, 255, 255, 255), 100, 100);
+    untouched->setPosition(Vec2(10, 10));
+    plain->addChild(untouched);
+    scene->addChild(plain);
+    auto* cascading = Node::create();
+    cascading->setCascadeOpacityEnabled(true);
+    cascading->setOpacity(128);
+    auto* faded = LayerColor::create(Color4B(255, 255, 255, 255), 100, 100);
+    faded->setPosition(Vec2(210, 10));
+    cascading->addChild(faded);
+    scene->addChild(cascading);
     runScene(scene);
-    EXPECT_TRUE(testsupport::near(pixelAt(50, 50), Pixel{128, 128, 128, 255}, 2)) << pixelAt(50, 50);
+    EXPECT_EQ(pixelAt(50, 50), (Pixel{255, 255, 255, 255}));
+    EXPECT_TRUE(testsupport::near(pixelAt(250, 50), Pixel{128, 128, 128, 255}, 2)) << pixelAt(250, 50);
 }
 
 TEST_F(RendererTest, MissingImageOrFrameGivesAnEmptySpriteNotACrash)
