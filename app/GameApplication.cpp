@@ -3,11 +3,9 @@
 #include "app/GameConfig.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/engine.h"
-#include "engine/platform/JavaBridge.h"
 #include "platform/CPlatformDelegate.h"
 #include "scene/CSceneEx.h"
 #include "scenes/front/LoadingScene.h"
-#include "toolkit/desktop/DesktopToolkit.h"
 #include <cstdlib>
 #include <ctime>
 
@@ -44,9 +42,6 @@ bool GameApplication::applicationDidFinishLaunching()
     }
     // The cross-promotion manager (languages, filter "Sorrelwick", first list
     // request) is set up here once it exists.
-    // On the desktop the native toolkit answers the game's toolkit calls, unless
-    // the runner or a test installed another bridge first.
-    if (!JavaBridge::installed()) toolkit::DesktopToolkit::install();
     CPlatformDelegate::getInstance()->setBannerIsAtTop(false);
     CPlatformDelegate::getInstance()->setBannerVisible(false);
 

@@ -1,5 +1,6 @@
 #include "desktop/GameRunner.h"
 #include "engine/engine.h"
+#include "toolkit/desktop/DesktopToolkit.h"
 #include <SDL2/SDL.h>
 #include <cmath>
 #include <cstdio>
@@ -29,10 +30,17 @@ bool GameRunner::setUp(const Options& options, Application* app)
         return false;
     }
 
+    // The desktop toolkit answers the game's toolkit calls (ads, album, store, analytics).
+    toolkit::DesktopToolkit::install();
+
     const char* display = getenv("DISPLAY");
     const char* wayland = getenv("WAYLAND_DISPLAY");
     _headless = options.headless || !((display && *display) || (wayland && *wayland));
-    if (_headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (_headless) {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // A headless run keeps its photos with its data, out of the user's album.
+        setenv("SALON_PICTURES_DIR", (dataDir + "Pictures").c_str(), 0);
+    }
 
     app->initGLContextAttrs();
     GLView* view = nullptr;
@@ -172,6 +180,7 @@ int GameRunner::run(const Options& options, Application* app)
     }
     int code = _failed ? 2 : 0;
     if (!options.screenshot.empty() && !_view->saveScreenshot(options.screenshot)) code = 3;
+    JavaBridge::install(nullptr); // joins the toolkit's thread
     Trace::instance().close();
     return code;
 }

@@ -13,6 +13,7 @@
 #include "gui/vaqUiGlobalData.h"
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 using namespace eng;
 
@@ -79,9 +80,9 @@ Label* vaq_CreateLabel(const std::string& text)
 
 namespace {
 
-std::function<bool(const std::string&, const std::string&)>& copyPictureHandler()
+vaqCopyPictureHandler& copyPictureHandler()
 {
-    static std::function<bool(const std::string&, const std::string&)> handler;
+    static vaqCopyPictureHandler handler;
     return handler;
 }
 
@@ -106,8 +107,8 @@ void finishSave(RenderTexture* target, const std::string& fullPath, bool copyToP
     } else if (auto& copy = copyPictureHandler()) {
         copied = copy(fullPath, fileName);
     } else {
-        // Platform facade seam: CPlatformDelegate::doCopyPictureToPhoto(fullPath,
-        // fileName) is installed here through vaq_SetCopyPictureHandler.
+        // The platform facade installs its doCopyPictureToPhoto as the copier
+        // when it is created; before that there is no album to copy into.
         log("vaq_SaveToFile: no photo-album copier installed — call vaq_SetCopyPictureHandler; '%s' stays in the "
             "data directory",
             fullPath.c_str());
@@ -117,9 +118,9 @@ void finishSave(RenderTexture* target, const std::string& fullPath, bool copyToP
 
 } // namespace
 
-void vaq_SetCopyPictureHandler(std::function<bool(const std::string& fullPath, const std::string& fileName)> handler)
+vaqCopyPictureHandler vaq_SetCopyPictureHandler(vaqCopyPictureHandler handler)
 {
-    copyPictureHandler() = std::move(handler);
+    return std::exchange(copyPictureHandler(), std::move(handler));
 }
 
 std::string vaq_PhotoFileName(time_t when)

@@ -49,9 +49,11 @@ eng::Label* vaq_CreateLabel(const std::string& text);
 void vaq_SaveToFile(eng::Node* node, eng::Action* completion, const std::string& fileName, bool copyToPhoto,
                     bool showMessage);
 // Installs the photo-album copier vaq_SaveToFile uses for `copyToPhoto` (the
-// platform facade's doCopyPictureToPhoto; true when copied). Until one is
-// installed a copy is reported as failed, with one log line.
-void vaq_SetCopyPictureHandler(std::function<bool(const std::string& fullPath, const std::string& fileName)> handler);
+// platform facade's doCopyPictureToPhoto; true when copied) and returns the
+// one it replaces. Until one is installed a copy is reported as failed, with
+// one log line.
+using vaqCopyPictureHandler = std::function<bool(const std::string& fullPath, const std::string& fileName)>;
+vaqCopyPictureHandler vaq_SetCopyPictureHandler(vaqCopyPictureHandler handler);
 // The name a photo taken at `when` (seconds since the epoch) gets: local
 // "year_month_day_hour_minute_second.png", e.g. "2017_3_3_9_5_3.png".
 std::string vaq_PhotoFileName(time_t when);

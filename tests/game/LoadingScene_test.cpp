@@ -40,8 +40,8 @@ TEST_F(LoadingSceneTest, HandsOverOnceOnTheEleventhCompletionWhateverTheOrder)
 
 TEST_F(LoadingSceneTest, ShowsTheLogoOnWhiteAndRegistersEveryAtlas)
 {
-    auto* scene = LoadingScene::create();
-    runScene(scene);
+    RefPtr<LoadingScene> scene = LoadingScene::create(); // kept past its replacement
+    runScene(scene.get());
     ASSERT_NE(scene->getChildByName("containlayer"), nullptr);
     EXPECT_EQ(pixelAt(5, 5), (testsupport::Pixel{255, 255, 255, 255}));
     stepUntilHandover();
@@ -98,8 +98,8 @@ TEST_F(LoadingSceneTest, MissingOrBrokenAssetsNeverStopTheLoading)
     static std::vector<std::string> lines;
     lines.clear();
     setLogHook([](const char* l) { lines.emplace_back(l); });
-    auto* scene = LoadingScene::create();
-    runScene(scene);
+    RefPtr<LoadingScene> scene = LoadingScene::create();
+    runScene(scene.get());
     stepUntilHandover();
     setLogHook(nullptr);
 

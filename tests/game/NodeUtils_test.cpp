@@ -82,7 +82,7 @@ protected:
     void TearDown() override
     {
         GameData::setTimeSource(nullptr);
-        vaq_SetCopyPictureHandler(nullptr);
+        vaq_SetCopyPictureHandler(previousCopier); // the platform facade installs itself once
         delete CStrinCfg::m_this;
         vaqUiGlobalData::resetForTest();
         Audio::resetForTest();
@@ -112,6 +112,7 @@ protected:
     }
     RecordingAudioBackend* rec = nullptr;
     std::string pictures;
+    vaqCopyPictureHandler previousCopier = vaq_SetCopyPictureHandler(nullptr);
 };
 
 TEST_F(NodeUtilsTest, SpritesComeFromFramesThenFilesElseEmpty)
@@ -267,7 +268,9 @@ TEST_F(NodeUtilsTest, PlacementIsAFractionOfTheParentOrTheWindow)
 // 40 × 30 of red with a 6 × 10 green picture 5 points in from the bottom-left.
 Node* makePhoto()
 {
-    Node* photo = LayerColor::create(Color4B(255, 0, 0, 255), 40, 30);
+    Node* photo = Node::create();
+    photo->setContentSize(Size(40, 30));
+    photo->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 40, 30));
     Sprite* green = vaq_CreateSprite("file.png");
     green->setAnchorPoint(Vec2(0, 0));
     green->setPosition(Vec2(5, 5));

@@ -24,17 +24,30 @@ inline eng::Texture2D* solidTexture(const char* key, int w, int h, eng::Color4B 
     return t;
 }
 
-// A swallowing listener below every node: counts the touches nothing above took.
-inline void addCatcher(int& caught)
-{
-    auto* l = eng::EventListenerTouchOneByOne::create();
-    l->setSwallowTouches(true);
-    l->onTouchBegan = [&caught](eng::Touch*, eng::Event*) {
-        ++caught;
-        return true;
-    };
-    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(l, 10);
-}
+// A swallowing listener below every node: counts the touches nothing above
+// took. Fixed-priority listeners outlive the scene, so it removes itself when
+// the test's fixture goes.
+class Catcher {
+public:
+    int caught = 0;
+    void install()
+    {
+        _listener = eng::EventListenerTouchOneByOne::create();
+        _listener->setSwallowTouches(true);
+        _listener->onTouchBegan = [this](eng::Touch*, eng::Event*) {
+            ++caught;
+            return true;
+        };
+        eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(_listener.get(), 10);
+    }
+    ~Catcher()
+    {
+        if (_listener) eng::Director::getInstance()->getEventDispatcher()->removeEventListener(_listener.get());
+    }
+
+private:
+    eng::RefPtr<eng::EventListenerTouchOneByOne> _listener;
+};
 
 // A call-action that counts its runs and remembers its last target.
 inline eng::CallFuncN* counter(int& runs, eng::Node** lastTarget = nullptr)

@@ -2,6 +2,7 @@
 // cancel of non-swallowing sprites, press feedback, the raw hooks and the
 // system cancel.
 #include "gui/MySprite.h"
+#include "GuiTestSupport.h"
 #include "support/HeadlessTest.h"
 #include <string>
 
@@ -9,22 +10,13 @@ using namespace eng;
 
 namespace {
 
-// A 100 × 100 white picture so the sprite has a real size.
-void squareTexture()
-{
-    std::vector<uint8_t> px(100 * 100 * 4, 255);
-    auto* t = new Texture2D();
-    t->initWithData(px.data(), 100, 100);
-    t->autorelease();
-    Director::getInstance()->getTextureCache()->addTexture(t, "test/square.png");
-}
-
 class MySpriteTest : public testsupport::HeadlessTest {
 protected:
     void SetUp() override
     {
         HeadlessTest::SetUp();
-        squareTexture();
+        // A 100 × 100 white picture so the sprite has a real size.
+        guitest::solidTexture("test/square.png", 100, 100, Color4B(255, 255, 255, 255));
         scene = Scene::create();
         runScene(scene);
     }
@@ -43,14 +35,11 @@ protected:
         return s;
     }
     // A swallowing catcher below everything: did the touch get through?
-    void addCatcher()
-    {
-        auto* l = EventListenerTouchOneByOne::create();
-        l->onTouchBegan = [this](Touch*, Event*) { ++caught; return true; };
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(l, 10);
-    }
+    void addCatcher() { below.install(); }
     Scene* scene = nullptr;
-    int clicks = 0, caught = 0;
+    int clicks = 0;
+    guitest::Catcher below;
+    const int& caught = below.caught;
     std::string log;
 };
 
@@ -233,6 +222,16 @@ TEST_F(MySpriteTest, ReenteringTheStageKeepsCallbackHooksAndFlags)
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(log, "began ended post ");
     EXPECT_EQ(caught, 1) << "the new listener does not swallow either";
+}
+
+TEST_F(MySpriteTest, AnEndedHookMayTakeTheSpriteAway)
+{
+    auto* s = add();
+    s->touchEndedHook = [s](Touch*, Event*) { s->removeFromParent(); }; // a drag dropping its icon
+    tap(300, 300);
+    advance(0.1);
+    EXPECT_EQ(log, "began post ") << "the second hook still runs";
+    EXPECT_EQ(clicks, 0) << "a sprite taken away fires no pending click";
 }
 
 TEST_F(MySpriteTest, TouchAreaIsCentredOnTheContent)

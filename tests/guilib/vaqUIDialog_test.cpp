@@ -50,8 +50,9 @@ TEST_F(vaqUIDialogTest, ShownWithoutAParentGoesOnceIntoTheRunningSceneAtZ500)
 
 TEST_F(vaqUIDialogTest, AVisibleDialogTakesEveryTouchAndAHiddenOneNone)
 {
-    int clicks = 0, caught = 0;
-    guitest::addCatcher(caught);
+    int clicks = 0;
+    guitest::Catcher catcher;
+    catcher.install();
     auto* below = MySprite::create("test/btn.png", [&](Ref*) { ++clicks; }, None);
     below->setPosition(Vec2(100, 100)); // far outside the dialog's background
     scene->addChild(below);
@@ -62,19 +63,19 @@ TEST_F(vaqUIDialogTest, AVisibleDialogTakesEveryTouchAndAHiddenOneNone)
     tap(700, 1270);
     advance(0.1);
     EXPECT_EQ(clicks, 0);
-    EXPECT_EQ(caught, 0);
+    EXPECT_EQ(catcher.caught, 0);
 
     d->setVisible(false);
     tap(100, 100);
     tap(700, 1270);
     advance(0.1);
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(caught, 1);
+    EXPECT_EQ(catcher.caught, 1);
 }
 
 TEST_F(vaqUIDialogTest, AButtonDrawnAboveTheDialogGetsItsTapFirst)
 {
-    auto* d = vaqUIDialog::create("test/panel.png");
+    RefPtr<vaqUIDialog> d(vaqUIDialog::create("test/panel.png")); // read after it removed itself
     d->hideOnTouch = true;
     d->animated = false;
     int fired = 0;
@@ -111,8 +112,9 @@ TEST_F(vaqUIDialogTest, BackgroundPopsInAndShrinksOutBeforeRemoval)
     d->show(nullptr);
     auto* bg = d->getBackground();
     EXPECT_FLOAT_EQ(bg->getScale(), 0.75f);
+    step(); // the frame that starts an action does not advance it
     advance(0.15);
-    EXPECT_NEAR(bg->getScale(), 0.85f, 1e-4);
+    EXPECT_NEAR(bg->getScale(), 0.85f, 1e-4) << "overshoots by popOvershoot";
     advance(0.1);
     EXPECT_NEAR(bg->getScale(), 0.8f, 1e-4);
 
@@ -125,10 +127,10 @@ TEST_F(vaqUIDialogTest, BackgroundPopsInAndShrinksOutBeforeRemoval)
     EXPECT_NEAR(bg->getScale(), 0.8f, 1e-4);
 
     d->hide();
-    advance(0.2);
-    EXPECT_NEAR(bg->getScale(), 0.7f, 1e-4);
     step();
+    advance(0.2);
     EXPECT_EQ(d->getParent(), nullptr);
+    EXPECT_NEAR(bg->getScale(), 0.7f, 1e-4);
     d->release();
 }
 

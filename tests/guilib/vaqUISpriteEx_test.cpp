@@ -31,12 +31,13 @@ protected:
     }
     Scene* scene = nullptr;
     Texture2D *up = nullptr, *down = nullptr;
-    int ends = 0, caught = 0;
+    int ends = 0;
+    guitest::Catcher below;
 };
 
 TEST_F(vaqUISpriteExTest, InsideAnInvisibleParentItClaimsNothing)
 {
-    guitest::addCatcher(caught);
+    below.install();
     auto* parent = Node::create();
     auto* grand = Node::create();
     grand->addChild(parent);
@@ -46,12 +47,12 @@ TEST_F(vaqUISpriteExTest, InsideAnInvisibleParentItClaimsNothing)
     s->setBeginTouchCallback(counter(begins));
     grand->setVisible(false);
     tap(300, 300);
-    EXPECT_EQ(caught, 1) << "the touch passes to what lies below";
+    EXPECT_EQ(below.caught, 1) << "the touch passes to what lies below";
     EXPECT_EQ(begins + ends, 0);
 
     grand->setVisible(true);
     tap(300, 300);
-    EXPECT_EQ(caught, 1) << "claimed and swallowed";
+    EXPECT_EQ(below.caught, 1) << "claimed and swallowed";
     EXPECT_EQ(begins, 1);
     EXPECT_EQ(ends, 1);
 }
@@ -63,10 +64,12 @@ TEST_F(vaqUISpriteExTest, PressGrowsBaseScalePlusTwoTenthsAndReleaseShrinksBack)
         s->setScale(base);
         touchDown(300, 300);
         advance(0.1);
+        step(); // the frame that starts an action does not advance it
         EXPECT_FLOAT_EQ(s->getScale(), base + 0.2f) << "growth is added, not a factor";
         EXPECT_FLOAT_EQ(s->getBaseScale(), base) << "the animation leaves the resting scale alone";
         touchUp(300, 300);
         advance(0.1);
+        step();
         EXPECT_FLOAT_EQ(s->getScale(), base);
         s->removeFromParent();
     }
@@ -137,7 +140,7 @@ TEST_F(vaqUISpriteExTest, SystemCancelReleasesThePressWithoutFiring)
     touchDown(300, 300);
     advance(0.1);
     touchCancel(300, 300);
-    advance(0.1);
+    advance(0.2);
     EXPECT_FLOAT_EQ(s->getScale(), 1.0f);
     EXPECT_EQ(s->getTexture(), up);
     EXPECT_EQ(ends, 0);

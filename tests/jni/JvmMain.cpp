@@ -4,6 +4,15 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The VM catches SIGSEGV for its own null checks and keeps its arenas until
+// exit: the sanitizer must leave that signal to it and not report those arenas.
+extern "C" const char* __asan_default_options()
+{
+    return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
+}
+#endif
+
 namespace {
 
 JavaVM* g_vm = nullptr;

@@ -1,5 +1,7 @@
 // The platform facade against the desktop toolkit: what reaches the toolkit,
 // the banner timer, the one-shot interstitial callback, installed games.
+#include "app/GameApplication.h"
+#include "app/GameConfig.h"
 #include "platform/CAndroidIosDelegate.h"
 #include "platform/CJavaHelper.h"
 #include "platform/CPlatformDelegate.h"
@@ -256,4 +258,19 @@ TEST_F(FacadeTest, VideoEndRunsItsCallbackEachTimeOnTheMainThread)
     step();
     EXPECT_EQ(runs, 2);
     facade()->setVedioPlayEnd_callBack(nullptr);
+}
+
+TEST_F(FacadeTest, TheLaunchPutsTheBannerAtTheBottomAndHidesIt)
+{
+    facade()->setBannerIsAtTop(true);
+    facade()->setBannerVisible(true);
+    takeCalls();
+    GameApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    EXPECT_EQ(eng::JavaBridge::installed(), tk); // an installed toolkit is kept
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"setBannerIsTop [false]", "setBannerVisible [false]"}));
+    EXPECT_FALSE(facade()->getBannerIsAtTop());
+    EXPECT_FALSE(facade()->getBannerIsVisible());
+    EXPECT_FALSE(tk->isBannerShown());
+    GameConfig::resetForTest();
 }

@@ -5,6 +5,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/platform/JavaBridge.h"
 #include "gui/vaqUiGlobalData.h"
+#include "toolkit/desktop/DesktopToolkit.h"
 
 using namespace eng;
 
@@ -28,6 +29,9 @@ void GameTest::SetUp()
     setFrame(360, 640);
     resetGameSingletons();
     SimpleAudioEngine::getInstance()->setBackend(std::make_unique<RecordingAudioBackend>());
+    toolkit::DesktopToolkitSettings settings;
+    settings.picturesDir = tempDir() + "Pictures";
+    toolkit::DesktopToolkit::install(settings);
 }
 
 void GameTest::TearDown()

@@ -186,9 +186,11 @@ eng::JavaResult DesktopToolkit::callStatic(const std::string& classPath, const s
                                            const std::string& signature, const std::vector<JavaValue>& args)
 {
     eng::JavaResult result;
-    result.value = JavaValue::zero(eng::JavaSignature::parse(signature).result);
+    eng::JavaSignature sig = eng::JavaSignature::parse(signature);
+    result.value = JavaValue::zero(sig.result);
     auto it = _table.find({classPath, method, signature});
-    if (it == _table.end()) return result;
+    // The table's methods read their arguments by position: a call that does not fit is not theirs.
+    if (it == _table.end() || !sig.accepts(args)) return result;
     // A director reset drops the overlay drawer; what is on screen comes back with the next call.
     if (_bannerShown || _interstitial) updateOverlay();
     // Copied: the method may change the table.
