@@ -1,0 +1,167 @@
+// Touch dispatch: the node drawn on top is asked first; a swallowing claim
+// stops the touch there; listeners that go away mid-dispatch or leave the
+// stage are not called again.
+#include "support/HeadlessTest.h"
+
+using namespace eng;
+
+namespace {
+
+class EventDispatcherTest : public testsupport::HeadlessTest {
+protected:
+    // A 200 × 200 node at (100, 100) with a listener that records its name.
+    Node* addListenerNode(const std::string& name, int z, bool swallow, bool claims = true)
+    {
+        auto* n = Node::create();
+        n->setContentSize(Size(200, 200));
+        n->setPosition(Vec2(100, 100));
+        scene->addChild(n, z);
+        auto* l = EventListenerTouchOneByOne::create();
+        l->setSwallowTouches(swallow);
+        l->onTouchBegan = [this, name, claims](Touch*, Event*) {
+            calls.push_back(name + ".began");
+            return claims;
+        };
+        l->onTouchMoved = [this, name](Touch*, Event*) { calls.push_back(name + ".moved"); };
+        l->onTouchEnded = [this, name](Touch*, Event*) { calls.push_back(name + ".ended"); };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, n);
+        listeners[name] = l;
+        return n;
+    }
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        scene = Scene::create();
+        runScene(scene);
+    }
+    Scene* scene = nullptr;
+    std::vector<std::string> calls;
+    std::map<std::string, EventListenerTouchOneByOne*> listeners;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(EventDispatcherTest, TheTopMostSwallowingListenerClaimsAlone)
+{
+    addListenerNode("below", 1, true);
+    addListenerNode("above", 2, true);
+    touchDown(150, 150);
+    touchMove(160, 150);
+    touchUp(160, 150);
+    EXPECT_EQ(calls, (Calls{"above.began", "above.moved", "above.ended"}));
+}
+
+TEST_F(EventDispatcherTest, DrawingOrderNotInsertionOrderDecides)
+{
+    addListenerNode("late-but-below", -1, true);
+    addListenerNode("early-on-top", 5, true);
+    touchDown(150, 150);
+    EXPECT_EQ(calls, (Calls{"early-on-top.began"}));
+}
+
+TEST_F(EventDispatcherTest, ANonSwallowingClaimLetsTheOneBelowClaimToo)
+{
+    addListenerNode("below", 1, true);
+    addListenerNode("above", 2, false);
+    touchDown(150, 150);
+    touchUp(150, 150);
+    EXPECT_EQ(calls, (Calls{"above.began", "below.began", "above.ended", "below.ended"}));
+}
+
+TEST_F(EventDispatcherTest, SwallowingCanChangeWhileRegistered)
+{
+    addListenerNode("below", 1, true);
+    addListenerNode("above", 2, true);
+    listeners["above"]->setSwallowTouches(false);
+    touchDown(150, 150);
+    touchUp(150, 150);
+    EXPECT_EQ(calls, (Calls{"above.began", "below.began", "above.ended", "below.ended"}));
+}
+
+TEST_F(EventDispatcherTest, AListenerRemovedDuringDispatchIsNotCalledAgain)
+{
+    addListenerNode("below", 1, false);
+    addListenerNode("above", 2, false);
+    auto* below = listeners["below"];
+    listeners["above"]->onTouchBegan = [this, below](Touch*, Event*) {
+        calls.push_back("above.began");
+        Director::getInstance()->getEventDispatcher()->removeEventListener(below);
+        return true;
+    };
+    touchDown(150, 150);
+    touchUp(150, 150);
+    EXPECT_EQ(calls, (Calls{"above.began", "above.ended"}));
+}
+
+TEST_F(EventDispatcherTest, ListenersAddedDuringDispatchHearTheNextTouch)
+{
+    addListenerNode("first", 1, false);
+    bool added = false;
+    listeners["first"]->onTouchBegan = [&](Touch*, Event*) {
+        calls.push_back("first.began");
+        if (!added) {
+            added = true;
+            addListenerNode("new", 0, false);
+        }
+        return false;
+    };
+    touchDown(150, 150);
+    touchUp(150, 150);
+    EXPECT_EQ(calls, (Calls{"first.began"}));
+    calls.clear();
+    touchDown(150, 150);
+    EXPECT_EQ(calls, (Calls{"first.began", "new.began"}));
+}
+
+TEST_F(EventDispatcherTest, ANodeOffStageHearsNothingAndItsClaimEnds)
+{
+    Node* n = addListenerNode("node", 1, true);
+    addListenerNode("under", 0, true);
+    touchDown(150, 150);
+    n->retain();
+    n->removeFromParentAndCleanup(false); // leaves the stage mid-touch
+    touchMove(160, 150);
+    touchUp(160, 150);
+    EXPECT_EQ(calls, (Calls{"node.began"}));
+    calls.clear();
+    touchDown(150, 150);
+    EXPECT_EQ(calls, (Calls{"under.began"})) << "skipped while off stage";
+    touchUp(150, 150);
+    calls.clear();
+    scene->addChild(n, 1); // back on stage: heard again
+    n->release();
+    touchDown(150, 150);
+    EXPECT_EQ(calls, (Calls{"node.began"}));
+    touchUp(150, 150);
+}
+
+TEST_F(EventDispatcherTest, RemovingANodesListenersAndDestroyingItStopsThem)
+{
+    Node* n = addListenerNode("node", 1, true);
+    Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(n);
+    EXPECT_FALSE(listeners["node"]->isRegistered());
+    touchDown(150, 150);
+    touchUp(150, 150);
+    EXPECT_TRUE(calls.empty());
+    Node* gone = addListenerNode("gone", 2, true);
+    gone->removeFromParent(); // destroyed at once: its listener goes with it
+    touchDown(150, 150);
+    touchUp(150, 150);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(EventDispatcherTest, PreviousLocationFollowsEachMove)
+{
+    std::vector<Vec2> previous;
+    addListenerNode("node", 1, true);
+    listeners["node"]->onTouchMoved = [&](Touch* t, Event*) { previous.push_back(t->getPreviousLocation()); };
+    touchDown(110, 110);
+    touchMove(120, 110);
+    touchMove(130, 115);
+    touchUp(130, 115);
+    ASSERT_EQ(previous.size(), 2u);
+    EXPECT_EQ(previous[0], Vec2(110, 110));
+    EXPECT_EQ(previous[1], Vec2(120, 110));
+}
+
+} // namespace
