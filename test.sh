@@ -13,7 +13,8 @@ ctest --test-dir build --output-on-failure -j "$JOBS"
 
 if [ "${SALON_SANITIZE:-0}" = "1" ]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSALON_SANITIZE=ON -DSALON_BENCH=OFF >/dev/null
-  cmake --build build-asan -j "$JOBS" --target salon_tests salon assets
-  ASAN_OPTIONS="detect_leaks=1:abort_on_error=0" UBSAN_OPTIONS="print_stacktrace=1" \
+  cmake --build build-asan -j "$JOBS"
+  # Leak checking is on by default; the JVM test binary sets its own options.
+  UBSAN_OPTIONS="print_stacktrace=1" LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
     ctest --test-dir build-asan --output-on-failure -j "$JOBS"
 fi
