@@ -29,7 +29,7 @@ void setUpView()
     }
 }
 
-Sprite* solidSprite(Color4B c)
+Texture2D* solidTexture(Color4B c)
 {
     std::vector<uint8_t> px(size_t(kSide) * kSide * 4);
     for (size_t i = 0; i < px.size(); i += 4) {
@@ -41,7 +41,7 @@ Sprite* solidSprite(Color4B c)
     auto* t = new Texture2D();
     t->initWithData(px.data(), kSide, kSide);
     t->autorelease();
-    return Sprite::createWithTexture(t);
+    return t;
 }
 
 // The zig-zag stroke of EraseDisc_bench, so the two figures compare.
@@ -50,9 +50,10 @@ Vec2 rubPoint(int i) { return Vec2(float((i * 7) % kSide), float((i * 13) % kSid
 void BM_RubWithTopImage(benchmark::State& state)
 {
     setUpView();
-    RefPtr<CanvasNode> canvas(CanvasNode::create(solidSprite(Color4B(255, 0, 0, 255)), 2));
+    RefPtr<CanvasNode> canvas(CanvasNode::create(Sprite::createWithTexture(solidTexture(Color4B(255, 0, 0, 255))), 2));
+    RefPtr<Texture2D> top(solidTexture(Color4B(0, 255, 0, 255)));
     for (auto _ : state) {
-        canvas->setTopImage(solidSprite(Color4B(0, 255, 0, 255)));
+        canvas->setTopImage(Sprite::createWithTexture(top.get())); // clears the mask, builds the brush
         for (int i = 0; i < kRubs; ++i) canvas->rub(rubPoint(i));
         glFinish();
         state.PauseTiming();
@@ -68,7 +69,7 @@ BENCHMARK(BM_RubWithTopImage)->Unit(benchmark::kMillisecond);
 void BM_RubPlain(benchmark::State& state)
 {
     setUpView();
-    RefPtr<CanvasNode> canvas(CanvasNode::create(solidSprite(Color4B(255, 0, 0, 255)), 2));
+    RefPtr<CanvasNode> canvas(CanvasNode::create(Sprite::createWithTexture(solidTexture(Color4B(255, 0, 0, 255))), 2));
     for (auto _ : state) {
         for (int i = 0; i < kRubs; ++i) canvas->rub(rubPoint(i));
         glFinish();

@@ -202,6 +202,8 @@ void Director::reset()
     AutoreleasePool::instance().clear();
     _scheduler->unscheduleAll();
     _actionManager->removeAllActions();
+    // Listeners not tied to a node (fixed priorities) would outlive whoever added them.
+    _eventDispatcher->removeAllEventListeners();
     _purgeRequested = false;
     _ended = false;
     _animating = true;
