@@ -4,28 +4,16 @@
 // Run with a fixed LP_NUM_THREADS (llvmpipe's speed depends on it).
 #include "engine/engine.h"
 #include "engine/render/GL.h"
+#include "bench/BenchView.h"
 #include <benchmark/benchmark.h>
 
 using namespace eng;
 
 namespace {
 
-GLViewHeadless* view()
-{
-    static RefPtr<GLViewHeadless> v;
-    if (!v) {
-        setLogQuiet(true);
-        FileUtils::getInstance().setResourceRoot(SALON_ASSET_DIR);
-        v = GLViewHeadless::create(720, 1280);
-        v->setDesignResolutionSize(720, 1280, ResolutionPolicy::SHOW_ALL);
-        Director::getInstance()->setOpenGLView(v.get());
-    }
-    return v.get();
-}
-
 void BM_EraseDiscs(benchmark::State& state)
 {
-    view();
+    benchView();
     auto* renderer = Director::getInstance()->getRenderer();
     RefPtr<RenderTexture> canvas = RenderTexture::create(512, 512);
     RefPtr<DrawNode> eraser = DrawNode::create();

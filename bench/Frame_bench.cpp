@@ -2,6 +2,7 @@
 // Run with a fixed LP_NUM_THREADS (llvmpipe's speed depends on it).
 #include "engine/engine.h"
 #include "engine/render/GL.h"
+#include "bench/BenchView.h"
 #include <benchmark/benchmark.h>
 
 using namespace eng;
@@ -10,12 +11,8 @@ namespace {
 
 void BM_Frame500Sprites5Labels(benchmark::State& state)
 {
-    setLogQuiet(true);
-    FileUtils::getInstance().setResourceRoot(SALON_ASSET_DIR);
-    RefPtr<GLViewHeadless> view = GLViewHeadless::create(720, 1280);
-    view->setDesignResolutionSize(720, 1280, ResolutionPolicy::SHOW_ALL);
+    benchView();
     auto* director = Director::getInstance();
-    director->setOpenGLView(view.get());
     Texture2D* tex = director->getTextureCache()->addImage("img/Spa.png");
     auto* scene = Scene::create();
     for (int i = 0; i < 500; ++i) {

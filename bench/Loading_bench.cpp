@@ -4,28 +4,16 @@
 #include "engine/engine.h"
 #include "engine/render/GL.h"
 #include "scenes/front/LoadingScene.h"
+#include "bench/BenchView.h"
 #include <benchmark/benchmark.h>
 
 using namespace eng;
 
 namespace {
 
-GLViewHeadless* view()
-{
-    static RefPtr<GLViewHeadless> v;
-    if (!v) {
-        setLogQuiet(true);
-        FileUtils::getInstance().setResourceRoot(SALON_ASSET_DIR);
-        v = GLViewHeadless::create(720, 1280);
-        v->setDesignResolutionSize(720, 1280, ResolutionPolicy::SHOW_ALL);
-        Director::getInstance()->setOpenGLView(v.get());
-    }
-    return v.get();
-}
-
 void BM_DecodeAtlasPngs(benchmark::State& state)
 {
-    view();
+    benchView();
     auto& fu = FileUtils::getInstance();
     std::vector<std::vector<uint8_t>> files;
     for (const char* t : LoadingScene::kTextures) files.push_back(fu.getDataFromFile(t));
@@ -41,7 +29,7 @@ BENCHMARK(BM_DecodeAtlasPngs)->Unit(benchmark::kMillisecond);
 
 void BM_LoadAtlases(benchmark::State& state)
 {
-    view();
+    benchView();
     auto* cache = Director::getInstance()->getTextureCache();
     auto* frames = SpriteFrameCache::getInstance();
     for (auto _ : state) {
@@ -67,7 +55,7 @@ BENCHMARK(BM_LoadAtlases)->Unit(benchmark::kMillisecond);
 
 void BM_Frame500Sprites(benchmark::State& state)
 {
-    view();
+    benchView();
     auto* director = Director::getInstance();
     auto* cache = director->getTextureCache();
     Texture2D* tex = cache->addImage("img/Spa.png");

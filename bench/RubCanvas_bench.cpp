@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/render/GL.h"
 #include "gui/CanvasNode.h"
+#include "bench/BenchView.h"
 #include <benchmark/benchmark.h>
 #include <vector>
 
@@ -18,16 +19,7 @@ namespace {
 constexpr int kSide = 512;
 constexpr int kRubs = 1000;
 
-void setUpView()
-{
-    static RefPtr<GLViewHeadless> v;
-    if (!v) {
-        setLogQuiet(true);
-        v = GLViewHeadless::create(720, 1280);
-        v->setDesignResolutionSize(720, 1280, ResolutionPolicy::SHOW_ALL);
-        Director::getInstance()->setOpenGLView(v.get());
-    }
-}
+void setUpView() { benchView(); }
 
 Texture2D* solidTexture(Color4B c)
 {

@@ -1,0 +1,17 @@
+#pragma once
+// The headless view every benchmark draws into: 720 × 1280, the generated
+// assets as resource root, the log kept quiet. Created once per process.
+#include "engine/engine.h"
+
+inline eng::GLViewHeadless* benchView()
+{
+    static eng::RefPtr<eng::GLViewHeadless> view;
+    if (!view) {
+        eng::setLogQuiet(true);
+        eng::FileUtils::getInstance().setResourceRoot(SALON_ASSET_DIR);
+        view = eng::GLViewHeadless::create(720, 1280);
+        view->setDesignResolutionSize(720, 1280, eng::ResolutionPolicy::SHOW_ALL);
+        eng::Director::getInstance()->setOpenGLView(view.get());
+    }
+    return view.get();
+}
