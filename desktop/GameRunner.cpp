@@ -1,4 +1,5 @@
 #include "desktop/GameRunner.h"
+#include "desktop/GalleryScene.h"
 #include "engine/engine.h"
 #include "toolkit/desktop/DesktopToolkit.h"
 #include <SDL2/SDL.h>
@@ -67,6 +68,12 @@ bool GameRunner::setUp(const Options& options, Application* app)
     auto* director = Director::getInstance();
     director->setOpenGLView(view);
     director->setDeterministic(_headless);
+    if (options.gallery >= 0) {
+        view->setDesignResolutionSize(720, 1280, ResolutionPolicy::SHOW_ALL);
+        GalleryScene* gallery = GalleryScene::create(options.gallery);
+        if (gallery) director->replaceScene(gallery);
+        return gallery != nullptr;
+    }
     return app->applicationDidFinishLaunching();
 }
 

@@ -50,6 +50,15 @@ bool Options::parse(int argc, char** argv, std::string& error)
             if (!value(trace)) return false;
         } else if (a == "--assets") {
             if (!value(assets)) return false;
+        } else if (a == "--gallery") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            long page = strtol(v.c_str(), &end, 10);
+            if (!end || *end || page < 0) {
+                error = "--gallery wants a page number >= 0; got '" + v + "'";
+                return false;
+            }
+            gallery = int(page);
         } else {
             error = "unknown flag '" + a + "' (see --help)";
             return false;
@@ -68,5 +77,6 @@ const char* Options::usage()
            "  --screenshot FILE   write the last frame as PNG on exit\n"
            "  --data-dir DIR      writable directory (settings, photos, logs)\n"
            "  --trace FILE        JSON line per scene change, audio, toolkit and HTTP request\n"
-           "  --assets DIR        packaged assets (default: assets/ beside the executable)\n";
+           "  --assets DIR        packaged assets (default: assets/ beside the executable)\n"
+           "  --gallery N         show page N of every atlas frame instead of the game\n";
 }

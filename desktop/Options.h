@@ -12,6 +12,7 @@ struct Options {
     std::string dataDir;             // --data-dir DIR
     std::string trace;               // --trace FILE
     std::string assets;              // --assets DIR (default: next to the executable)
+    int gallery = -1;                // --gallery N: page N of every atlas frame instead of the game
     bool help = false;
 
     // Parses argv; false with `error` set on a bad flag.

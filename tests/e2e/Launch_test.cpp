@@ -78,6 +78,17 @@ TEST(LaunchTest, UntilASceneThatNeverComesFails)
     EXPECT_NE(r.output.find("NoSuchScene"), std::string::npos) << r.output;
 }
 
+TEST(LaunchTest, GalleryShowsAtlasFramesInsteadOfTheGame)
+{
+    SalonProcess salon;
+    SalonRun r = salon.run("--gallery 0 --seconds 0 --screenshot " + salon.path("g.png") + " --trace " + salon.path("t.jsonl"));
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(fs::exists(salon.path("g.png")));
+    auto scenes = salon.traceLines(salon.path("t.jsonl"), "scene");
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_NE(scenes[0].find("GalleryScene"), std::string::npos);
+}
+
 TEST(LaunchTest, BadFlagIsRefusedWithUsage)
 {
     SalonProcess salon;
