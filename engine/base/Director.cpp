@@ -29,7 +29,7 @@ Director::Director()
       _renderer(std::make_unique<Renderer>()),
       _textureCache(std::make_unique<TextureCache>())
 {
-    Trace::instance().setTimeSource([this] { return _gameTime; });
+    Trace::instance().setTimeSource([this] { return getGameTime(); });
 }
 
 void Director::setOpenGLView(GLView* view) { _view = view; }
@@ -138,7 +138,7 @@ void Director::mainLoop(float dt)
     if (!_animating) return;
 
     _deltaTime = dt;
-    _gameTime += dt;
+    _gameTime.store(_gameTime.load(std::memory_order_relaxed) + dt, std::memory_order_relaxed);
     _scheduler->update(dt);
     _actionManager->update(dt);
     if (_nextScene) setNextScene();

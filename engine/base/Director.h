@@ -7,6 +7,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,7 +77,7 @@ public:
 
     unsigned getTotalFrames() const { return _totalFrames; }
     // Game seconds elapsed over all frames so far.
-    double getGameTime() const { return _gameTime; }
+    double getGameTime() const { return _gameTime.load(std::memory_order_relaxed); }
     float getDeltaTime() const { return _deltaTime; }
     // Draws over each finished frame (the toolkit's ad placeholders); never part of the scene.
     void setOverlayDrawer(std::function<void(Renderer*)> drawer) { _overlay = std::move(drawer); }
@@ -103,7 +104,8 @@ private:
     RealClock _realClock;
     Clock* _clock = nullptr;
     double _lastTime = -1;
-    double _gameTime = 0;
+    // Read by the trace from any thread (toolkit callbacks, HTTP workers).
+    std::atomic<double> _gameTime{0};
     float _deltaTime = 0;
     unsigned _totalFrames = 0;
     bool _deterministic = false;
