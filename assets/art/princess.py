@@ -9,7 +9,8 @@ their places rebuilds the portrait.  The makeup scene shows the same portrait
 0.1 of the width further left, and the dress-up scene shows the head at scale
 0.234 on a full-length doll drawn in its own frame (see DOLL_FACE).
 
-The three princesses share their geometry and differ in skin, lips and hair.
+The three princesses share where their eyes, brows, lips and cheeks sit (the
+make-up is drawn once for all three), but each has her own face: see FACES.
 """
 import math
 
@@ -63,8 +64,57 @@ NOSE = (358.0, 462.0)
 CHEEKS = ((250.0, 468.0), (466.0, 468.0))
 
 
-def head_path(ctx):
-    smooth(ctx, HEAD, closed=True, tension=0.55)
+def head_path(ctx, p=None):
+    """The head outline; with p, that princess's own jaw and chin."""
+    pts = HEAD if p is None else FACES[p]["head"]
+    smooth(ctx, pts, closed=True, tension=0.55)
+
+
+def _jaw(chin, jaw, low):
+    """HEAD with the chin and jaw points moved: (dx, dy) pairs, mirrored."""
+    pts = list(HEAD)
+    pts[0] = (HEAD[0][0], HEAD[0][1] + chin)
+    for i, (dx, dy) in ((1, low), (15, low), (2, jaw), (14, jaw)):
+        x, y = HEAD[i]
+        sx = 1 if x > CX else -1
+        pts[i] = (x + sx * dx, y + dy)
+    return pts
+
+
+# Each princess's own face.  Eyes, brows, lips and cheeks stay where the shared
+# make-up expects them; what changes is their shape and the small details.
+#   rim     lower rim of the eye from the inner corner out: three (x, y) offsets
+#           (x towards the outer corner), kept inside the eye whites
+#   crease  lift of the lid crease and its strength
+#   wing    a little upward flick at the outer corner of the crease
+#   nose    "button", "petite" or "soft"
+#   lips    width, upper height, lower depth, cupid's-bow dip, corner lift
+FACES = {
+    1: {  # light: round doe eyes, a button nose, a heart-shaped mouth and freckles
+        "head": _jaw(4, (-4, 2), (-2, 4)),
+        "rim": ((-44, -36), (-6, -45), (16, -40), (40, -33), (55, -14)),
+        "crease": (8, 0.32), "wing": 0, "nose": "button",
+        "lips": (33, 12, 14, 6, 1), "pout": (15, 13),
+        "freckles": True, "mark": None, "glow": False, "puff": True,
+        "lash": (4, 13, 0.0),
+    },
+    2: {  # golden: lifted cat eyes, a petite upturned nose, a wide smile and a beauty mark
+        "head": _jaw(0, (6, 6), (8, 8)),
+        "rim": ((-44, -32), (-4, -40), (18, -34), (42, -22), (56, -6)),
+        "crease": (2, 0.38), "wing": 1, "nose": "petite",
+        "lips": (36, 10, 14, 4, 4), "pout": (16, 12),
+        "freckles": False, "mark": (404.0, 420.0), "glow": False, "puff": False,
+        "lash": (4, 14, 0.35),
+    },
+    3: {  # dark: long almond eyes, a soft broad nose, full lips and glowing cheekbones
+        "head": _jaw(2, (-6, 0), (-4, 2)),
+        "rim": ((-46, -30), (-6, -38), (16, -35), (42, -27), (56, -10)),
+        "crease": (-2, 0.5), "wing": 0, "nose": "soft",
+        "lips": (36, 13, 16, 3, 0), "pout": (18, 14),
+        "freckles": False, "mark": None, "glow": True, "puff": False,
+        "lash": (5, 15, 0.15),
+    },
+}
 
 
 def eye_path(ctx, cx, cy, s, grow=0.0):
@@ -75,6 +125,18 @@ def eye_path(ctx, cx, cy, s, grow=0.0):
     ctx.curve_to(cx - s * 32, cy + 44 + g, cx - s * 50, cy + 22, cx - s * (53 + g), cy - 2)
     ctx.curve_to(cx - s * 44, cy - 34 - g, cx - s * 6, cy - 42 - g, cx + s * 16, cy - 38 - g)
     ctx.curve_to(cx + s * 40, cy - 32 - g, cx + s * 55, cy - 14, ox, oy)
+    ctx.close_path()
+
+
+def eye_hole(ctx, cx, cy, s, p):
+    """The opening of princess p's eye: the shared upper rim, her own lower rim."""
+    (ax, ay), (bx, by), (mx, my), (dx, dy), (ex, ey) = FACES[p]["rim"]
+    ox, oy = cx + s * 58, cy + 4
+    ctx.move_to(ox, oy)
+    ctx.curve_to(cx + s * 50, cy + 40, cx + s * 20, cy + 50, cx - s * 6, cy + 47)
+    ctx.curve_to(cx - s * 32, cy + 44, cx - s * 50, cy + 22, cx - s * 53, cy - 2)
+    ctx.curve_to(cx + s * ax, cy + ay, cx + s * bx, cy + by, cx + s * mx, cy + my)
+    ctx.curve_to(cx + s * dx, cy + dy, cx + s * ex, cy + ey, ox, oy)
     ctx.close_path()
 
 
@@ -102,6 +164,147 @@ def neck_path(ctx, bottom=150.0):
 
 # ---- the portrait parts ----------------------------------------------------------------
 
+FRECKLES = [(-0.9, 0.35), (-0.55, 0.7), (-0.2, 0.2), (0.15, 0.6), (0.45, 0.15), (0.75, 0.5),
+            (-0.7, -0.1), (0.05, -0.05), (0.55, -0.2)]   # (across, up) on each cheek, fixed
+
+
+def draw_nose(ctx, p):
+    k, f = SKINS[p], FACES[p]
+    nx, ny = NOSE
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    if f["nose"] == "button":   # a little round tip with a pink glow
+        ellipse(ctx, nx, ny + 2, 13, 10)
+        ctx.set_source(rad(nx, ny + 2, 1, 13, [(0, mix(k["cheek"], k["skin"], 0.5)), (1, hexc_a(k["skin"], 0))]))
+        ctx.fill()
+        ctx.move_to(nx - 9, ny - 3)
+        ctx.curve_to(nx - 4, ny - 9, nx + 4, ny - 9, nx + 9, ny - 3)
+        col(ctx, k["line"], 0.8)
+        ctx.set_line_width(3.5)
+        ctx.stroke()
+        ellipse(ctx, nx + 2, ny + 5, 6, 4.5)
+        col(ctx, "#ffffff", 0.4)
+        ctx.fill()
+    elif f["nose"] == "petite":   # a fine bridge and a tip that turns up
+        ctx.move_to(nx + 10, ny + 62)
+        ctx.curve_to(nx + 14, ny + 40, nx + 16, ny + 20, nx + 12, ny + 6)
+        col(ctx, k["line"], 0.28)
+        ctx.set_line_width(2.5)
+        ctx.stroke()
+        ctx.move_to(nx - 11, ny - 1)
+        ctx.curve_to(nx - 6, ny - 8, nx + 3, ny - 9, nx + 11, ny - 1)
+        col(ctx, k["line"], 0.8)
+        ctx.set_line_width(3)
+        ctx.stroke()
+        for sx in (-1, 1):
+            ellipse(ctx, nx + sx * 6, ny - 4, 2.6, 1.8, sx * 0.4)
+            col(ctx, k["line"], 0.55)
+            ctx.fill()
+        ellipse(ctx, nx + 1, ny + 7, 5, 4)
+        col(ctx, "#ffffff", 0.45)
+        ctx.fill()
+    else:   # soft and broad, with rounded wings
+        ellipse(ctx, nx, ny + 2, 20, 11)
+        ctx.set_source(rad(nx, ny + 2, 2, 20, [(0, hexc_a(k["shadow"], 0.3)), (1, hexc_a(k["shadow"], 0))]))
+        ctx.fill()
+        for sx in (-1, 1):
+            ctx.move_to(nx + sx * 6, ny - 8)
+            ctx.curve_to(nx + sx * 14, ny - 10, nx + sx * 20, ny - 6, nx + sx * 18, ny + 2)
+            col(ctx, k["line"], 0.75)
+            ctx.set_line_width(3)
+            ctx.stroke()
+        ctx.move_to(nx - 5, ny - 8)
+        ctx.curve_to(nx - 2, ny - 10, nx + 2, ny - 10, nx + 5, ny - 8)
+        col(ctx, k["line"], 0.6)
+        ctx.set_line_width(2.5)
+        ctx.stroke()
+        ellipse(ctx, nx + 2, ny + 7, 8, 5)
+        col(ctx, "#ffffff", 0.3)
+        ctx.fill()
+        ctx.move_to(nx + 1, ny + 56)   # light down the bridge
+        ctx.curve_to(nx + 3, ny + 40, nx + 3, ny + 26, nx + 2, ny + 16)
+        col(ctx, "#ffffff", 0.08)
+        ctx.set_line_width(5)
+        ctx.stroke()
+
+
+def hexc_a(c, a):
+    return mix(c, c, 0)[:3] + (a,)
+
+
+def draw_eye_lines(ctx, p):
+    """Lower lids, lid creases and the small extras round princess p's eyes."""
+    k, f = SKINS[p], FACES[p]
+    lift, strength = f["crease"]
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    for cx, cy, s in EYES:
+        (ax, ay), (bx, by), (mx, my), (dx, dy), (ex, ey) = f["rim"]
+        # the lower lid, a few points below the rim
+        ctx.move_to(cx + s * (ex - 8), cy + ey - 10)
+        ctx.curve_to(cx + s * dx, cy + dy - 6, cx + s * mx, cy + my - 5, cx - s * 30, cy + ay + 3)
+        col(ctx, k["line"], 0.55)
+        ctx.set_line_width(2.5)
+        ctx.stroke()
+        if f["puff"]:   # a soft round fold under the eye
+            ctx.move_to(cx + s * 34, cy - 46)
+            ctx.curve_to(cx + s * 18, cy - 58, cx - s * 14, cy - 58, cx - s * 28, cy - 46)
+            col(ctx, "#ffffff", 0.35)
+            ctx.set_line_width(5)
+            ctx.stroke()
+            ctx.move_to(cx + s * 30, cy - 52)
+            ctx.curve_to(cx + s * 14, cy - 60, cx - s * 10, cy - 60, cx - s * 24, cy - 52)
+            col(ctx, k["shadow"], 0.5)
+            ctx.set_line_width(2)
+            ctx.stroke()
+        if f["glow"]:   # a light along the waterline
+            ctx.move_to(cx + s * 40, cy + dy - 14)
+            ctx.curve_to(cx + s * 20, cy + my - 12, cx - s * 10, cy + by - 10, cx - s * 26, cy + ay - 6)
+            col(ctx, "#ffffff", 0.13)
+            ctx.set_line_width(2.5)
+            ctx.stroke()
+        # the crease above the eye
+        ctx.move_to(cx + s * 52, cy + 30 + lift * 0.5)
+        ctx.curve_to(cx + s * 34, cy + 62 + lift, cx - s * 14, cy + 68 + lift, cx - s * 42, cy + 48 + lift * 0.5)
+        col(ctx, k["line"], strength)
+        ctx.set_line_width(2.5)
+        ctx.stroke()
+        if f["wing"]:   # the lifted outer corner
+            ctx.move_to(cx + s * 56, cy + 8)
+            ctx.curve_to(cx + s * 64, cy + 12, cx + s * 70, cy + 18, cx + s * 76, cy + 26)
+            col(ctx, k["line"], 0.6)
+            ctx.set_line_width(3)
+            ctx.stroke()
+
+
+def draw_face_marks(ctx, p):
+    k, f = SKINS[p], FACES[p]
+    if f["freckles"]:
+        for (cx, cy), s in zip(CHEEKS, (-1, 1)):
+            for i, (u, v) in enumerate(FRECKLES):
+                x = cx - s * 8 + s * u * 40
+                y = cy + 14 + v * 24
+                ellipse(ctx, x, y, 3.2 - (i % 3) * 0.5, 2.8 - (i % 3) * 0.4)
+                col(ctx, mix(k["line"], k["cheek"], 0.35), 0.55)
+                ctx.fill()
+        for dx, dy, r in ((-14, 24, 2.4), (12, 28, 2.2), (-3, 34, 1.8)):   # across the nose
+            ellipse(ctx, NOSE[0] + dx, NOSE[1] + dy, r, r * 0.85)
+            col(ctx, mix(k["line"], k["cheek"], 0.35), 0.4)
+            ctx.fill()
+    if f["mark"]:
+        x, y = f["mark"]
+        ellipse(ctx, x, y, 4.2, 4)
+        col(ctx, shade(k["line"], -0.25), 0.85)
+        ctx.fill()
+    if f["glow"]:   # soft shine on the cheekbones
+        for (cx, cy), s in zip(CHEEKS, (-1, 1)):
+            x, y = cx - s * 14, cy + 30
+            ellipse(ctx, x, y, 30, 12, s * 0.25)
+            ctx.set_source(rad(x, y, 1, 30, [(0, (1, 1, 1, 0.3)), (1, (1, 1, 1, 0))]))
+            ctx.fill()
+            ellipse(ctx, x - s * 8, y + 4, 4, 2.5)
+            col(ctx, "#ffffff", 0.5)
+            ctx.fill()
+
+
 def draw_face(ctx, p):
     """Head skin with eye holes, ears, nose, natural lips and a light blush."""
     k = SKINS[p]
@@ -116,7 +319,7 @@ def draw_face(ctx, p):
         ellipse(ctx, ex + s * 4, ey + 2, 11, 24, s * 0.15)
         col(ctx, k["shadow"], 0.7)
         ctx.fill()
-    head_path(ctx)
+    head_path(ctx, p)
     skin_fill(ctx, p)
     ctx.fill_preserve()
     col(ctx, k["line"], 0.55)
@@ -124,65 +327,58 @@ def draw_face(ctx, p):
     ctx.stroke()
     for cx, cy in CHEEKS:
         ellipse(ctx, cx, cy, 48, 26)
-        ctx.set_source(rad(cx, cy, 4, 48, [(0, k["cheek"] and mix(k["cheek"], k["skin"], 0.45)), (1, mix(k["skin"], k["skin"], 0) + (0,))]))
+        ctx.set_source(rad(cx, cy, 4, 48, [(0, mix(k["cheek"], k["skin"], 0.45)), (1, hexc_a(k["skin"], 0))]))
         ctx.fill()
-    # nose: a small shadow and the tip's light
-    ctx.move_to(NOSE[0] - 10, NOSE[1] - 4)
-    ctx.curve_to(NOSE[0] - 4, NOSE[1] - 10, NOSE[0] + 4, NOSE[1] - 10, NOSE[0] + 10, NOSE[1] - 4)
-    col(ctx, k["line"], 0.8)
-    ctx.set_line_width(3.5)
-    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
-    ctx.stroke()
-    ellipse(ctx, NOSE[0] + 2, NOSE[1] + 4, 7, 5)
-    col(ctx, "#ffffff", 0.35)
-    ctx.fill()
+    draw_face_marks(ctx, p)
+    draw_nose(ctx, p)
     draw_natural_lips(ctx, p)
-    # lower lid line under each eye
-    for cx, cy, s in EYES:
-        ctx.move_to(cx + s * 46, cy - 22)
-        ctx.curve_to(cx + s * 30, cy - 38, cx - s * 6, cy - 44, cx - s * 30, cy - 32)
-        col(ctx, k["line"], 0.55)
-        ctx.set_line_width(2.5)
-        ctx.stroke()
-    # a soft crease above each eye
-    for cx, cy, s in EYES:
-        ctx.move_to(cx + s * 52, cy + 30)
-        ctx.curve_to(cx + s * 34, cy + 62, cx - s * 14, cy + 68, cx - s * 42, cy + 48)
-        col(ctx, k["line"], 0.35)
-        ctx.set_line_width(2.5)
-        ctx.stroke()
+    draw_eye_lines(ctx, p)
     # the eye holes
     ctx.set_operator(cairo.OPERATOR_CLEAR)
     for cx, cy, s in EYES:
-        eye_path(ctx, cx, cy, s)
+        eye_hole(ctx, cx, cy, s, p)
         ctx.fill()
     ctx.set_operator(cairo.OPERATOR_OVER)
     ctx.pop_group_to_source()
     ctx.paint()
 
 
-def lips_path(ctx, mx, my, w=36, up=11, down=15):
-    ctx.move_to(mx - w, my + 1)
-    ctx.curve_to(mx - w * 0.6, my + up, mx - w * 0.25, my + up + 3, mx, my + up - 3)
-    ctx.curve_to(mx + w * 0.25, my + up + 3, mx + w * 0.6, my + up, mx + w, my + 1)
-    ctx.curve_to(mx + w * 0.6, my - down, mx - w * 0.6, my - down, mx - w, my + 1)
+def lips_path(ctx, mx, my, w=36, up=11, down=15, bow=6, lift=0):
+    """bow: how deep the dip between the two peaks; lift: how high the corners."""
+    peak = up - 3 + bow
+    ctx.move_to(mx - w, my + 1 + lift)
+    ctx.curve_to(mx - w * 0.6, my + up, mx - w * 0.25, my + peak, mx, my + up - 3)
+    ctx.curve_to(mx + w * 0.25, my + peak, mx + w * 0.6, my + up, mx + w, my + 1 + lift)
+    ctx.curve_to(mx + w * 0.6, my - down, mx - w * 0.6, my - down, mx - w, my + 1 + lift)
     ctx.close_path()
 
 
 def draw_natural_lips(ctx, p):
     k = SKINS[p]
     mx, my = MOUTH
-    lips_path(ctx, mx, my)
+    w, up, down, bow, lift = FACES[p]["lips"]
+    lips_path(ctx, mx, my, w, up, down, bow, lift)
     ctx.set_source(lin(0, my + 12, 0, my - 14, [(0, shade(k["lips"], -0.05)), (1, shade(k["lips"], 0.1))]))
     ctx.fill()
-    ctx.move_to(mx - 34, my + 1)
-    ctx.curve_to(mx - 12, my - 4, mx + 12, my - 4, mx + 34, my + 1)
+    ctx.move_to(mx - w + 2, my + 1 + lift)
+    ctx.curve_to(mx - 12, my - 4, mx + 12, my - 4, mx + w - 2, my + 1 + lift)
     col(ctx, shade(k["lips"], -0.35))
     ctx.set_line_width(2.5)
     ctx.stroke()
+    if lift:   # little dimples where the smile turns up
+        for sx in (-1, 1):
+            ctx.move_to(mx + sx * (w + 1), my + lift + 5)
+            ctx.curve_to(mx + sx * (w + 5), my + lift + 2, mx + sx * (w + 5), my + lift - 2, mx + sx * (w + 2), my + lift - 5)
+            col(ctx, k["line"], 0.45)
+            ctx.set_line_width(2)
+            ctx.stroke()
     ellipse(ctx, mx + 6, my - 7, 9, 3)
     col(ctx, "#ffffff", 0.45)
     ctx.fill()
+    if down > 15:   # full lips catch a second light
+        ellipse(ctx, mx - 10, my - 10, 5, 2)
+        col(ctx, "#ffffff", 0.3)
+        ctx.fill()
 
 
 def draw_body_path(ctx):
@@ -359,9 +555,10 @@ def draw_brows(ctx, colour="#5b3a2c", style=1, mask=False):
 
 def draw_closed_eyes(ctx, p):
     k = SKINS[p]
+    n_lash, lash_len, flick = FACES[p]["lash"]
     for cx, cy, s in EYES:
         ctx.push_group()
-        head_path(ctx)
+        head_path(ctx, p)
         skin_fill(ctx, p)
         ctx.fill()
         ctx.pop_group_to_source()
@@ -374,12 +571,13 @@ def draw_closed_eyes(ctx, p):
         ctx.set_line_width(6)
         ctx.set_line_cap(cairo.LINE_CAP_ROUND)
         ctx.stroke()
-        for i in range(4):
-            t = 0.15 + 0.22 * i
+        for i in range(n_lash):
+            t = 0.15 + 0.66 * i / (n_lash - 1)
             bx = cx + s * (56 - 106 * t)
             by = cy + 2 - 28 * math.sin(t * math.pi) * 0.95
+            out = flick * (1 - t)   # lashes near the outer corner sweep outwards
             ctx.move_to(bx, by)
-            ctx.line_to(bx + s * 6, by - 13)
+            ctx.line_to(bx + s * (6 + 8 * out), by - lash_len + 6 * out)
             ctx.set_line_width(3.5)
             ctx.stroke()
 
@@ -387,14 +585,15 @@ def draw_closed_eyes(ctx, p):
 def draw_pout(ctx, p):
     k = SKINS[p]
     mx, my = MOUTH
+    rx, ry = FACES[p]["pout"]
     ctx.push_group()
-    head_path(ctx)
+    head_path(ctx, p)
     skin_fill(ctx, p)
     ctx.fill()
     ctx.pop_group_to_source()
     ctx.mask(rad(mx, my, 30, 56, [(0, (0, 0, 0, 1)), (1, (0, 0, 0, 0))]))
     # puckered lips: a small round pout pushed to one side
-    ellipse(ctx, mx + 4, my - 2, 17, 13)
+    ellipse(ctx, mx + 4, my - 2, rx, ry)
     ctx.set_source(lin(0, my + 12, 0, my - 14, [(0, shade(k["lips"], -0.1)), (1, shade(k["lips"], 0.12))]))
     ctx.fill()
     ctx.move_to(mx - 8, my - 1)
