@@ -2,6 +2,7 @@
 // to their position type, stop and remove themselves after their duration, and
 // a missing effect or texture is an empty, harmless system.
 #include "support/HeadlessTest.h"
+#include "support/LogCapture.h"
 #include <fstream>
 #include <map>
 #include <string>
@@ -13,22 +14,14 @@ using testsupport::Pixel;
 
 namespace {
 
-std::vector<std::string> g_log;
-void captureLog(const char* line) { g_log.emplace_back(line); }
-
 class ParticleTest : public HeadlessTest {
 protected:
     void SetUp() override
     {
         HeadlessTest::SetUp();
-        g_log.clear();
-        setLogHook(captureLog);
+        logged.lines.clear();
     }
-    void TearDown() override
-    {
-        setLogHook(nullptr);
-        HeadlessTest::TearDown();
-    }
+    testsupport::LogCapture logged;
 
     // Writes an effect into the temp folder: a single white 20-point particle
     // flying right at 100 points/s, overridden by `keys`. Returns its full path.
@@ -78,7 +71,7 @@ TEST_F(ParticleTest, GeneratedEffectEmitsAndDrawsAllItsParticlesInOneDrawCall)
     for (int y = 560; y < 760; y += 4)
         for (int x = 280; x < 440; x += 4) lit += pixelAt(float(x), float(y)) != (Pixel{0, 0, 0, 255});
     EXPECT_GT(lit, 10);
-    EXPECT_TRUE(g_log.empty()) << g_log.front();
+    EXPECT_TRUE(logged.lines.empty()) << logged.lines.front();
 }
 
 // The particle is emitted at (200, 600) and flies right for half a second;
@@ -165,7 +158,7 @@ TEST_F(ParticleTest, MissingEffectOrTextureGivesAnEmptySystemThatRemovesItself)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        g_log.clear();
+        logged.lines.clear();
         auto* scene = Scene::create();
         RefPtr<ParticleSystemQuad> ps = ParticleSystemQuad::create(c.file);
         ASSERT_TRUE(ps);
@@ -177,8 +170,8 @@ TEST_F(ParticleTest, MissingEffectOrTextureGivesAnEmptySystemThatRemovesItself)
         EXPECT_FALSE(ps->isActive());
         EXPECT_EQ(ps->getParent(), nullptr);
         EXPECT_EQ(drawCalls(), 0);
-        ASSERT_FALSE(g_log.empty());
-        EXPECT_NE(g_log[0].find(c.logged), std::string::npos) << g_log[0];
+        ASSERT_FALSE(logged.lines.empty());
+        EXPECT_NE(logged.lines[0].find(c.logged), std::string::npos) << logged.lines[0];
     }
 }
 

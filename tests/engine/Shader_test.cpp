@@ -2,6 +2,7 @@
 // own uniform while the compiled program is shared; a shader that does not
 // build is reported and the sprite keeps drawing with the default program.
 #include "support/HeadlessTest.h"
+#include "support/LogCapture.h"
 #include "engine/render/GL.h"
 #include <string>
 #include <vector>
@@ -13,22 +14,14 @@ using testsupport::near;
 
 namespace {
 
-std::vector<std::string> g_log;
-void captureLog(const char* line) { g_log.emplace_back(line); }
-
 class ShaderTest : public HeadlessTest {
 protected:
     void SetUp() override
     {
         HeadlessTest::SetUp();
-        g_log.clear();
-        setLogHook(captureLog);
+        logged.lines.clear();
     }
-    void TearDown() override
-    {
-        setLogHook(nullptr);
-        HeadlessTest::TearDown();
-    }
+    testsupport::LogCapture logged;
 
     // A 100×100 white mask sprite drawn non-premultiplied, as tinted face parts are.
     Sprite* maskSprite(float x, float y)
@@ -47,7 +40,7 @@ TEST_F(ShaderTest, EachSpriteTintsWithItsOwnColourWhileSharingOneCompiledProgram
     int compilesBefore = cache.getCompileCount();
     GLProgram* a = GLProgram::createWithFilenames("shader/common.vsh", "shader/colorOverlay.fsh");
     GLProgram* b = GLProgram::createWithFilenames("shader/common.vsh", "shader/colorOverlay.fsh");
-    ASSERT_NE(a, nullptr) << (g_log.empty() ? "" : g_log.back());
+    ASSERT_NE(a, nullptr) << (logged.lines.empty() ? "" : logged.lines.back());
     EXPECT_EQ(a, b);
     EXPECT_LE(cache.getCompileCount() - compilesBefore, 1);
 
@@ -93,14 +86,14 @@ TEST_F(ShaderTest, AShaderThatDoesNotBuildIsLoggedAndTheSpriteKeepsTheDefaultPro
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        g_log.clear();
+        logged.lines.clear();
         auto* sprite = maskSprite(360, 640);
         GLProgram* program = GLProgram::createWithByteArrays(c.vertex, c.fragment, c.what);
         EXPECT_EQ(program, nullptr);
         if (program) sprite->setGLProgramState(GLProgramState::getOrCreateWithGLProgram(program));
-        ASSERT_EQ(g_log.size(), 1u);
-        EXPECT_NE(g_log[0].find(c.what), std::string::npos) << g_log[0];
-        EXPECT_NE(g_log[0].find(c.logged), std::string::npos) << g_log[0];
+        ASSERT_EQ(logged.lines.size(), 1u);
+        EXPECT_NE(logged.lines[0].find(c.what), std::string::npos) << logged.lines[0];
+        EXPECT_NE(logged.lines[0].find(c.logged), std::string::npos) << logged.lines[0];
         EXPECT_EQ(sprite->getGLProgramState(), GLProgramState::getDefault());
 
         auto* scene = Scene::create();
@@ -109,10 +102,10 @@ TEST_F(ShaderTest, AShaderThatDoesNotBuildIsLoggedAndTheSpriteKeepsTheDefaultPro
         EXPECT_EQ(pixelAt(360, 640), (Pixel{255, 255, 255, 255}));
     }
     // A missing file is reported the same way, naming the file.
-    g_log.clear();
+    logged.lines.clear();
     EXPECT_EQ(GLProgram::createWithFilenames("shader/common.vsh", "shader/no_such.fsh"), nullptr);
-    ASSERT_EQ(g_log.size(), 1u);
-    EXPECT_NE(g_log[0].find("no_such.fsh"), std::string::npos);
+    ASSERT_EQ(logged.lines.size(), 1u);
+    EXPECT_NE(logged.lines[0].find("no_such.fsh"), std::string::npos);
 }
 
 } // namespace

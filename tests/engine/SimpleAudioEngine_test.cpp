@@ -8,6 +8,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
+#include "support/LogCapture.h"
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -24,8 +25,6 @@ using eng::Trace;
 
 namespace {
 
-std::vector<std::string> g_logLines;
-void captureLog(const char* line) { g_logLines.emplace_back(line); }
 
 void writeFile(const std::string& path, const std::string& bytes)
 {
@@ -68,9 +67,8 @@ protected:
         FileUtils::getInstance().setResourceRoot(root);
         writeFile(root + "music/bg.mp3", "stand-in bytes: the recording backend never decodes");
         writeFile(root + "music/click.wav", toneWav(0.05));
-        g_logLines.clear();
+        logged.lines.clear();
         eng::setLogQuiet(true);
-        eng::setLogHook(captureLog);
         Trace::instance().setCapture(true);
         Trace::instance().clearCaptured();
         SimpleAudioEngine::end();
@@ -80,11 +78,11 @@ protected:
         SimpleAudioEngine::end();
         Trace::instance().setCapture(false);
         Trace::instance().clearCaptured();
-        eng::setLogHook(nullptr);
         eng::setLogQuiet(false);
         FileUtils::getInstance().setResourceRoot(oldRoot);
         fs::remove_all(root);
     }
+    testsupport::LogCapture logged;
     // The engine over a fresh recording backend; the pointer lives until end().
     RecordingAudioBackend* recording()
     {
@@ -187,9 +185,9 @@ TEST_F(AudioTest, MissingFilesAreSilentAndLoggedOnceByName)
     audio->preloadEffect("music/none.wav");
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     EXPECT_EQ(rec->calls(), (std::vector<std::string>{"stopMusic release=0", "stopMusic release=0"}));
-    ASSERT_EQ(g_logLines.size(), 2u);
-    EXPECT_EQ(g_logLines[0], "audio: 'music/x.wav' not found under " + root + " — was the asset generator run?");
-    EXPECT_NE(g_logLines[1].find("'music/none.wav' not found"), std::string::npos);
+    ASSERT_EQ(logged.lines.size(), 2u);
+    EXPECT_EQ(logged.lines[0], "audio: 'music/x.wav' not found under " + root + " — was the asset generator run?");
+    EXPECT_NE(logged.lines[1].find("'music/none.wav' not found"), std::string::npos);
     EXPECT_EQ(Trace::instance().captured("audio").size(), 4u); // the requests are still traced
 }
 
@@ -268,8 +266,8 @@ TEST_F(AudioTest, WithoutAnAudioDeviceTheEngineRunsSilent)
     audio->playBackgroundMusic("music/bg.mp3", true);
     EXPECT_STREQ(audio->getBackend()->name(), "recording");
     EXPECT_TRUE(audio->isBackgroundMusicPlaying()); // the silent backend keeps the state
-    ASSERT_EQ(g_logLines.size(), 1u);
-    EXPECT_NE(g_logLines[0].find("running silent"), std::string::npos) << g_logLines[0];
+    ASSERT_EQ(logged.lines.size(), 1u);
+    EXPECT_NE(logged.lines[0].find("running silent"), std::string::npos) << logged.lines[0];
 }
 
 TEST_F(AudioTest, MixerBackendPlaysPausesAndStopsOnTheDummyDriver)
@@ -279,7 +277,7 @@ TEST_F(AudioTest, MixerBackendPlaysPausesAndStopsOnTheDummyDriver)
     writeFile(root + "music/broken.wav", "plain text, not a sound");
     const Uint32 audioBefore = SDL_WasInit(SDL_INIT_AUDIO);
     SimpleAudioEngine* audio = SimpleAudioEngine::getInstance();
-    ASSERT_STREQ(audio->getBackend()->name(), "mixer") << (g_logLines.empty() ? "" : g_logLines[0]);
+    ASSERT_STREQ(audio->getBackend()->name(), "mixer") << (logged.lines.empty() ? "" : logged.lines[0]);
 
     audio->playBackgroundMusic("music/tone.wav", true);
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
@@ -302,12 +300,12 @@ TEST_F(AudioTest, MixerBackendPlaysPausesAndStopsOnTheDummyDriver)
     EXPECT_EQ(Mix_Playing(-1), 0);
     audio->stopEffect(looping); // already stopped: ignored
 
-    g_logLines.clear();
+    logged.lines.clear();
     EXPECT_EQ(audio->playEffect("music/broken.wav"), 0u);
     audio->playBackgroundMusic("music/broken.wav");
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
-    ASSERT_EQ(g_logLines.size(), 1u); // once per name
-    EXPECT_NE(g_logLines[0].find("cannot decode 'music/broken.wav'"), std::string::npos) << g_logLines[0];
+    ASSERT_EQ(logged.lines.size(), 1u); // once per name
+    EXPECT_NE(logged.lines[0].find("cannot decode 'music/broken.wav'"), std::string::npos) << logged.lines[0];
 
     audio->stopBackgroundMusic(true);
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());

@@ -4,6 +4,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/UserDefault.h"
+#include "support/LogCapture.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cfloat>
@@ -25,8 +26,6 @@ using eng::UserDefault;
 
 namespace {
 
-std::vector<std::string> g_logLines;
-void captureLog(const char* line) { g_logLines.emplace_back(line); }
 
 std::string readFile(const std::string& path)
 {
@@ -50,18 +49,17 @@ protected:
         dir = std::string(tmpl) + "/";
         FileUtils::getInstance().setWritablePath(dir);
         UserDefault::destroyInstance();
-        g_logLines.clear();
+        logged.lines.clear();
         eng::setLogQuiet(true);
-        eng::setLogHook(captureLog);
     }
     void TearDown() override
     {
         UserDefault::destroyInstance();
-        eng::setLogHook(nullptr);
         eng::setLogQuiet(false);
         FileUtils::getInstance().setWritablePath("");
         fs::remove_all(dir);
     }
+    testsupport::LogCapture logged;
     // Forget the in-memory store and read the file again, as a restart would.
     static UserDefault* reload()
     {
@@ -115,7 +113,7 @@ TEST_F(UserDefaultTest, EveryTypeSurvivesAReloadExactly)
         EXPECT_EQ(ud->getDoubleForKey("d" + std::to_string(i), 7), doubles[i]) << "double " << i;
     EXPECT_TRUE(std::isnan(ud->getDoubleForKey("nan", 0)));
     EXPECT_EQ(ud->getStringForKey("key with\nnewline"), "v");
-    EXPECT_TRUE(g_logLines.empty());
+    EXPECT_TRUE(logged.lines.empty());
 }
 
 TEST_F(UserDefaultTest, ValuesReadThroughOtherTypesWhenTheyConvert)
@@ -195,13 +193,13 @@ TEST_F(UserDefaultTest, DamagedFileReadsAsEmptyAndIsKeptAside)
         SCOPED_TRACE(c.name);
         ++n;
         writeFile(storePath(), c.bytes);
-        g_logLines.clear();
+        logged.lines.clear();
         UserDefault* ud = reload();
         EXPECT_EQ(ud->getIntegerForKey("golds", -1), -1);
         EXPECT_EQ(ud->getStringForKey("latest_relive"), "");
         const std::string aside = "UserDefault.xml.corrupt-" + std::to_string(n);
-        ASSERT_EQ(g_logLines.size(), 1u);
-        EXPECT_NE(g_logLines[0].find(aside), std::string::npos) << g_logLines[0];
+        ASSERT_EQ(logged.lines.size(), 1u);
+        EXPECT_NE(logged.lines[0].find(aside), std::string::npos) << logged.lines[0];
         EXPECT_EQ(readFile(dir + aside), c.bytes);
         EXPECT_FALSE(fs::exists(storePath())); // nothing written until something changes
         ud->setIntegerForKey("golds", 5);
@@ -231,7 +229,7 @@ TEST_F(UserDefaultTest, NewerBuildsFileLoadsWhatItCanAndKeepsTheRest)
     EXPECT_EQ(ud->getStringForKey("when", "none"), "none");
     EXPECT_EQ(ud->getIntegerForKey("broken", -1), -1);
     EXPECT_EQ(ud->getStringForKey("nested", "none"), "none");
-    EXPECT_TRUE(g_logLines.empty());
+    EXPECT_TRUE(logged.lines.empty());
     EXPECT_TRUE(setAside().empty());
 
     // A change rewrites the file: what this build did not understand goes back unchanged,
@@ -332,7 +330,7 @@ TEST_F(UserDefaultTest, AWriterKilledMidWayLeavesACompleteEarlierOrLaterState)
         EXPECT_GE(counter, before + (reported + 1) / 2) << "a write the child had finished was lost";
         EXPECT_TRUE(payload == payloadFor(counter) || payload == payloadFor(counter - 1))
             << "counter " << counter << " with payload starting '" << payload.substr(0, 16) << "'";
-        EXPECT_TRUE(g_logLines.empty());
+        EXPECT_TRUE(logged.lines.empty());
         // Finish the interrupted step, so the next child starts from a complete one.
         if (payload != payloadFor(counter)) ud->setStringForKey("payload", payloadFor(counter));
     }

@@ -2,6 +2,7 @@
 // eleventh completion, frames registered, the back key ignored.
 #include "scenes/front/LoadingScene.h"
 #include "support/HeadlessTest.h"
+#include "support/LogCapture.h"
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -95,25 +96,19 @@ TEST_F(LoadingSceneTest, MissingOrBrokenAssetsNeverStopTheLoading)
     std::ofstream(root + "img/Dialog.plist") << "<plist><dict><key>frames</key><dict><unclosed>";
     FileUtils::getInstance().setResourceRoot(root);
 
-    static std::vector<std::string> lines;
-    lines.clear();
-    setLogHook([](const char* l) { lines.emplace_back(l); });
+    testsupport::LogCapture logged;
     RefPtr<LoadingScene> scene = LoadingScene::create();
     runScene(scene.get());
     stepUntilHandover();
-    setLogHook(nullptr);
 
     EXPECT_EQ(handovers(), 1u);
     auto* frames = SpriteFrameCache::getInstance();
     EXPECT_NE(frames->getSpriteFrameByName("Spa/ok.png"), nullptr);
     EXPECT_EQ(frames->getSpriteFrameByName("Spa/outside.png"), nullptr) << "a frame outside its texture is refused";
-    auto mentions = [&](const std::string& what) {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; });
-    };
-    EXPECT_TRUE(mentions("logo.png"));
-    EXPECT_TRUE(mentions("img/Photo.png"));
-    EXPECT_TRUE(mentions("img/Dialog.plist"));
-    EXPECT_TRUE(mentions("img/MakeUp.png"));
+    EXPECT_TRUE(logged.mentions("logo.png"));
+    EXPECT_TRUE(logged.mentions("img/Photo.png"));
+    EXPECT_TRUE(logged.mentions("img/Dialog.plist"));
+    EXPECT_TRUE(logged.mentions("img/MakeUp.png"));
     // A sprite of the corrupt picture is simply empty.
     auto* broken = Sprite::create("img/Photo.png");
     ASSERT_NE(broken, nullptr);

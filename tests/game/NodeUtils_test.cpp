@@ -11,6 +11,7 @@
 #include "scene/vaqNodeUtils.h"
 #include "engine/base/UserDefault.h"
 #include "support/HeadlessTest.h"
+#include "support/LocalTime.h"
 #include <filesystem>
 #include <fstream>
 
@@ -41,18 +42,7 @@ private:
     int* _runs = nullptr;
 };
 
-time_t localTime(int year, int month, int day, int hour, int minute, int second)
-{
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    return mktime(&t);
-}
+using testsupport::localTime;
 
 class NodeUtilsTest : public testsupport::HeadlessTest {
 protected:
