@@ -173,9 +173,8 @@ void Director::drawFrame()
     _view->swapBuffers();
 }
 
-void Director::purge()
+void Director::dropScenes()
 {
-    _purgeRequested = false;
     if (_runningScene) {
         _runningScene->onExit();
         _runningScene->cleanup();
@@ -185,21 +184,19 @@ void Director::purge()
     _scenes.clear();
     _eventDispatcher->setSceneRoot(nullptr);
     AutoreleasePool::instance().clear();
+}
+
+void Director::purge()
+{
+    _purgeRequested = false;
+    dropScenes();
     _ended = true;
     if (_view) _view->end();
 }
 
 void Director::reset()
 {
-    if (_runningScene) {
-        _runningScene->onExit();
-        _runningScene->cleanup();
-    }
-    _runningScene = nullptr;
-    _nextScene = nullptr;
-    _scenes.clear();
-    _eventDispatcher->setSceneRoot(nullptr);
-    AutoreleasePool::instance().clear();
+    dropScenes();
     _scheduler->unscheduleAll();
     _actionManager->removeAllActions();
     // Listeners not tied to a node (fixed priorities) would outlive whoever added them.

@@ -92,6 +92,8 @@ private:
     void setNextScene();
     void drawFrame();
     void purge();
+    // Takes the running scene off stage and forgets every scene.
+    void dropScenes();
 
     std::unique_ptr<Scheduler> _scheduler;
     std::unique_ptr<ActionManager> _actionManager;

@@ -54,7 +54,7 @@ void TextureCache::addImageAsync(const std::string& filename, std::function<void
         std::lock_guard<std::mutex> lock(_mutex);
         _jobs.push_back({filename, path});
         const size_t maxLoaders = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
-        if (_loaders.size() < maxLoaders && _jobs.size() > 0) _loaders.emplace_back([this] { loaderLoop(); });
+        if (_loaders.size() < maxLoaders) _loaders.emplace_back([this] { loaderLoop(); });
     }
     _cv.notify_one();
 }
