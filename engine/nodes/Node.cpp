@@ -57,8 +57,7 @@ void Node::addChild(Node* child, int z)
         child->onEnter();
         child->onEnterTransitionDidFinish();
     }
-    child->updateDisplayedOpacity(_displayedOpacity);
-    child->updateDisplayedColor(_displayedColor);
+    child->inheritDisplayedTree();
 }
 
 void Node::addChild(Node* child, int z, int tag)
@@ -171,16 +170,18 @@ void Node::setPosition(const Vec2& p) { _position = p; }
 void Node::setAnchorPoint(const Vec2& a) { _anchorPoint = a; }
 void Node::setContentSize(const Size& s) { _contentSize = s; }
 
-void Node::updateDisplayedOpacity(uint8_t parentOpacity)
+void Node::inheritDisplayed()
 {
+    uint8_t parentOpacity = (_parent && _parent->_cascadeOpacity) ? _parent->_displayedOpacity : 255;
+    const Color3B& p = (_parent && _parent->_cascadeColor) ? _parent->_displayedColor : Color3B::WHITE;
     _displayedOpacity = uint8_t(unsigned(_opacity) * parentOpacity / 255);
-    for (Node* c : _children) c->updateDisplayedOpacity(_cascadeOpacity ? _displayedOpacity : 255);
+    _displayedColor = Color3B(uint8_t(_color.r * p.r / 255), uint8_t(_color.g * p.g / 255), uint8_t(_color.b * p.b / 255));
 }
 
-void Node::updateDisplayedColor(const Color3B& p)
+void Node::inheritDisplayedTree()
 {
-    _displayedColor = Color3B(uint8_t(_color.r * p.r / 255), uint8_t(_color.g * p.g / 255), uint8_t(_color.b * p.b / 255));
-    for (Node* c : _children) c->updateDisplayedColor(_cascadeColor ? _displayedColor : Color3B::WHITE);
+    inheritDisplayed();
+    for (Node* c : _children) c->inheritDisplayedTree();
 }
 
 // ---------------------------------------------------------------- transforms
@@ -324,14 +325,7 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, boo
 {
     if (!_visible) return;
     // Displayed colour and opacity follow the parent's every frame.
-    if (_parent) {
-        _displayedOpacity = uint8_t(unsigned(_opacity) * (_parent->_cascadeOpacity ? _parent->_displayedOpacity : 255) / 255);
-        const Color3B& p = _parent->_cascadeColor ? _parent->_displayedColor : Color3B::WHITE;
-        _displayedColor = Color3B(uint8_t(_color.r * p.r / 255), uint8_t(_color.g * p.g / 255), uint8_t(_color.b * p.b / 255));
-    } else {
-        _displayedOpacity = _opacity;
-        _displayedColor = _color;
-    }
+    inheritDisplayed();
     AffineTransform world = parentTransform * getNodeToParentTransform();
     sortAllChildren();
     size_t i = 0;

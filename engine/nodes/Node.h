@@ -179,8 +179,9 @@ public:
 
 protected:
     Node();
-    void updateDisplayedOpacity(uint8_t parentOpacity);
-    void updateDisplayedColor(const Color3B& parentColor);
+    // Displayed opacity and colour from the parent's (when it cascades) and our own.
+    void inheritDisplayed();
+    void inheritDisplayedTree();
     void insertChild(Node* child, int z);
     void detachChild(Node* child, size_t index, bool cleanup);
 
