@@ -5,6 +5,7 @@
 #include "platform/CPlatformDelegate.h"
 #include "scene/vaqNodeUtils.h"
 #include "scenes/front/ChooseScene.h"
+#include "scenes/spa/SPAScene.h"
 
 using namespace eng;
 
@@ -76,6 +77,13 @@ void HomeScene::initView()
     }
 }
 
+void HomeScene::returnFromActivity()
+{
+    if (auto* home = HomeScene::create()) Director::getInstance()->replaceScene(home);
+    Audio::getInstance()->playEffect("music/click.wav");
+    if (GameData::getInstance()->takeADFullTurn()) CPlatformDelegate::getInstance()->doShowInterstitialAd();
+}
+
 void HomeScene::onBack()
 {
     if (auto* choose = ChooseScene::create()) {
@@ -87,7 +95,10 @@ void HomeScene::onBack()
 
 void HomeScene::onActivity(Item item)
 {
-    // The spa, makeup and dress-up scenes are opened here once they exist.
+    // The makeup and dress-up scenes are opened here once they exist.
+    if (item == kSpa) {
+        if (auto* spa = SPAScene::create()) Director::getInstance()->replaceScene(spa);
+    }
     Audio::getInstance()->playEffect("music/click.wav");
     const char* event = item == kSpa ? "spa" : item == kMakeUp ? "makeup" : "dressup";
     CPlatformDelegate::getInstance()->doEventByName(event);

@@ -22,6 +22,11 @@ public:
 
     void initView();
 
+    // The way back from an activity or a finale: a new home menu replaces the
+    // running scene, the click plays, and every fifth such back (counted with
+    // the other activities') shows an interstitial.
+    static void returnFromActivity();
+
     enum Item { kBack = 1, kSpa, kMakeUp, kDressUp };
 
 protected:

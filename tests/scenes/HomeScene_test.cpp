@@ -75,13 +75,19 @@ TEST_F(HomeSceneTest, TheBackKeyDoesNothing)
     EXPECT_FALSE(Director::getInstance()->isEnded());
 }
 
-TEST_F(HomeSceneTest, ActivityTapsPlayTheClick)
+TEST_F(HomeSceneTest, TheSpaTileOpensTheSpaAndTheOtherTilesClick)
 {
     openHome();
     Trace::instance().clearCaptured();
-    tapAt(0.5f, 0.7f);
     tapAt(0.25f, 0.37f);
     tapAt(0.75f, 0.37f);
+    EXPECT_EQ(Director::getInstance()->getRunningSceneClassName(), "HomeScene");
+    EXPECT_EQ(countTrace("toolkit", {"\"method\":\"doEventByName\"", "makeup"}), 1u);
+    EXPECT_EQ(countTrace("toolkit", {"\"method\":\"doEventByName\"", "dressup"}), 1u);
+    tapAt(0.5f, 0.7f);
+    step();
+    EXPECT_EQ(Director::getInstance()->getRunningSceneClassName(), "SPAScene");
+    EXPECT_EQ(countTrace("toolkit", {"\"method\":\"doEventByName\"", "\\\"spa\\\""}), 1u);
     EXPECT_EQ(countTrace("audio", {"click.wav"}), 3u);
 }
 
