@@ -140,24 +140,29 @@ def room_bg():
 
 
 def home_bg():
-    w, h = 960, 1560
+    # Shown unscaled and centred: 960 wide for 3:4 screens, 1680 tall for
+    # 9:21 ones. The bands at the top and bottom are 60 points deeper than
+    # they look on a 9:16 screen, which crops 200 points off each end.
+    w, h = 960, 1680
+    band = 180
 
     def draw(ctx):
         wall(ctx, w, h, "#ffeef6", "#e9f4ff")
         stripes(ctx, w, h, WHITE, 0.3, 48)
-        ellipse(ctx, w / 2, 0, 620, 240)
-        ctx.set_source(lin(0, 240, 0, 0, [(0, "#fbd3e6"), (1, "#f2a7c9")]))
+        ellipse(ctx, w / 2, 0, 620, 300)
+        ctx.set_source(lin(0, 300, 0, 0, [(0, "#fbd3e6"), (1, "#f2a7c9")]))
         ctx.fill()
-        for cx, cy in ((150, 1350), (810, 1350)):
+        for cx in (150, 810):
+            cy = h - 270
             for i in range(5):
                 heart(ctx, cx + (i - 2) * 40, cy + (i % 2) * 30, 16)
                 col(ctx, [PINK, LILAC, SKY, MINT, GOLD][i], 0.8)
                 ctx.fill()
-        ctx.rectangle(0, h - 120, w, 120)
-        ctx.set_source(lin(0, h, 0, h - 120, [(0, "#f49ac1"), (1, "#fbc6dd")]))
+        ctx.rectangle(0, h - band, w, band)
+        ctx.set_source(lin(0, h, 0, h - band, [(0, "#f49ac1"), (1, "#fbc6dd")]))
         ctx.fill()
         for x in range(0, w, 60):
-            ctx.arc(x + 30, h - 120, 30, math.pi, 2 * math.pi)
+            ctx.arc(x + 30, h - band, 30, math.pi, 2 * math.pi)
             col(ctx, "#fbc6dd")
             ctx.fill()
         sparkles(ctx, w, h, 60, 3, WHITE, 12)

@@ -11,148 +11,27 @@
 #include "scenes/makeup/ShowLayer.h"
 #include "scenes/spa/SPALayer.h"
 #include "scenes/spa/SPAScene.h"
-#include "support/GameTest.h"
+#include "scenes/SpaFixture.h"
 
 using namespace eng;
 
 namespace {
 
-class SpaTest : public testsupport::GameTest {
+class SpaTest : public spatest::SpaFixture {
 protected:
-    // Loading → the spa with `princess` chosen.
-    SPAScene* openSpa(int princess = 1)
-    {
-        launch();
-        EXPECT_TRUE(runUntilScene("ChooseScene"));
-        GameData::getInstance()->setPersonType(princess);
-        Director::getInstance()->replaceScene(SPAScene::create());
-        step(2);
-        spa = scene<SPAScene>();
-        EXPECT_NE(spa, nullptr);
-        Trace::instance().clearCaptured();
-        return spa;
-    }
-    SPALayer* tools() const { return spa->getToolsLayer(); }
-    Node* photo() const { return spa->getPhotoNode(); }
-    Node* child(int tag) const { return photo()->getChildByTag(tag); }
-    Node* part(const char* name) const { return photo()->getChildByName(name); }
-    MySprite* icon(int tag) const
-    {
-        if (tools()->getExtraIcon()->getTag() == tag) return tools()->getExtraIcon();
-        for (MySprite* i : tools()->getStepIcons())
-            if (i->getTag() == tag) return i;
-        return nullptr;
-    }
-    // Where a node's anchor is drawn, in screen points.
-    static Vec2 onScreen(const Node* n) { return n->convertToWorldSpace(n->getAnchorPointInPoints()); }
-    // The point of the photo node's own coordinates used as a screen point
-    // (the targets some treatments test without converting).
-    static Vec2 asScreen(const Vec2& photoPoint) { return photoPoint; }
-
-    // One finger on a tool icon: down on it, moves one a frame, up.
-    struct Finger {
-        SpaTest* t;
-        MySprite* icon;
-        Vec2 at;
-        Node* tool() const { return icon ? icon->getChildByName("LacationNode") : nullptr; }
-        void moveTo(const Vec2& p)
-        {
-            t->touchMove(p.x, p.y);
-            t->step();
-            at = p;
-        }
-        // Moves so that the tool picture's point `local` lands on the screen point `target`.
-        void placeTool(const Vec2& local, const Vec2& target)
-        {
-            ASSERT_NE(tool(), nullptr);
-            moveTo(at + target - tool()->convertToWorldSpace(local));
-        }
-        void placeToolCentre(const Vec2& target)
-        {
-            ASSERT_NE(tool(), nullptr);
-            const Size s = tool()->getContentSize();
-            placeTool(Vec2(s.width / 2, s.height / 2), target);
-        }
-        void up()
-        {
-            t->touchUp(at.x, at.y);
-            t->step();
-        }
-    };
-    Finger press(int tag)
-    {
-        MySprite* i = icon(tag);
-        EXPECT_NE(i, nullptr) << "no icon with tag " << tag;
-        Vec2 p = i ? i->getPosition() : Vec2::ZERO;
-        touchDown(p.x, p.y);
-        step();
-        return Finger{this, i, p};
-    }
-    // A tap and the 0.05 s until the click fires.
-    void tapArrow(MySprite* arrow)
-    {
-        Vec2 p = arrow->getPosition();
-        tap(p.x, p.y);
-        advance(0.06);
-    }
-    // Next arrow, then wait for the icons to slide.
-    void nextStep()
-    {
-        tapArrow(spa->getNextArrow());
-        advance(0.5);
-    }
-
-    // The screen point of hair spot i (what the foam and the rinse test the finger against).
-    Vec2 spot(int i) const
-    {
-        Node* hair = child(1);
-        return hair->convertToWorldSpace(perVec(GlobalEffectPos[i].x, GlobalEffectPos[i].y, hair));
-    }
-    void foamSpots(std::initializer_list<int> spots)
-    {
-        Finger f = press(1);
-        for (int i : spots) f.moveTo(spot(i));
-        f.up();
-    }
-    void rinseSpots(std::initializer_list<int> spots)
-    {
-        Finger f = press(2);
-        for (int i : spots) f.moveTo(spot(i));
-        f.up();
-    }
-    // `moves` finger steps inside the wet hair's area.
-    void dry(int moves)
-    {
-        Finger f = press(3);
-        const Vec2 centre = asScreen(child(3)->getPosition());
-        for (int k = 0; k < moves; ++k) f.moveTo(centre + Vec2(k % 2 ? 4.0f : -4.0f, 0));
-        f.up();
-    }
-    void band(int moves)
-    {
-        Finger f = press(SPALayer::kExtraBandTag);
-        Node* dry = child(66);
-        const Vec2 upper = asScreen(dry->getPosition() + Vec2(0, 0.3f * dry->getContentSize().height));
-        for (int k = 0; k < moves; ++k) f.placeToolCentre(upper + Vec2(k % 2 ? 3.0f : -3.0f, 0));
-        f.up();
-    }
+    void tapArrow(MySprite* arrow) { tapAt(arrow->getPosition()); }
     // Plays step 1 to its end: the scene moves to step 2 by itself.
     void finishHair()
     {
         foamSpots({0, 1, 2, 3, 4, 5});
         rinseSpots({0, 1, 2, 3, 4, 5});
         dry(100);
-        advance(0.3); // the band icon slides in
+        wait(0.3); // the band icon slides in
         band(5);
-        advance(0.8);
+        wait(0.8);
     }
     size_t effects(const char* path) const { return countTrace("audio", {"\"call\":\"playEffect\"", path}); }
-    size_t events(const char* name) const
-    {
-        return countTrace("toolkit", {"\"method\":\"doEventByName\"", name});
-    }
-
-    SPAScene* spa = nullptr;
+    size_t events(const char* name) const { return countTrace("toolkit", {"\"method\":\"doEventByName\"", name}); }
 };
 
 TEST_F(SpaTest, ThePortraitIsBuiltInOrderAndStep1OffersTheHairTools)
@@ -179,7 +58,6 @@ TEST_F(SpaTest, ThePortraitIsBuiltInOrderAndStep1OffersTheHairTools)
 TEST_F(SpaTest, PrincessIndexOtherThanOneOrTwoUsesTheThirdPrincess)
 {
     for (int index : {0, 3, 7}) {
-        GameData::resetForTest();
         launch();
         ASSERT_TRUE(runUntilScene("ChooseScene"));
         GameData::getInstance()->setPersonType(index);
@@ -187,8 +65,7 @@ TEST_F(SpaTest, PrincessIndexOtherThanOneOrTwoUsesTheThirdPrincess)
         step(2);
         EXPECT_EQ(scene<SPAScene>()->getType(), 3) << index;
         EXPECT_EQ(scene<SPAScene>()->getPhotoNode()->getChildren().front()->getName(), "img/Spa/shenzi_3.png") << index;
-        Director::getInstance()->reset();
-        app.reset();
+        quit();
     }
 }
 
@@ -355,6 +232,280 @@ TEST_F(SpaTest, TwoQuickArrowTapsChangeTheStepOnce)
     EXPECT_EQ(spa->getStep(), 2);
     EXPECT_FALSE(spa->getPreviousArrow()->isVisible());
     EXPECT_TRUE(spa->getNextArrow()->isVisible());
+}
+
+TEST_F(SpaTest, AFinishedToolStillDragsButOnlyClicks)
+{
+    openSpa();
+    foamSpots({0, 1, 2, 3, 4, 5});
+    Trace::instance().clearCaptured();
+    Finger f = press(101);
+    ASSERT_NE(f.tool(), nullptr) << "the picture still comes out";
+    f.moveTo(spot(0));
+    f.up();
+    EXPECT_EQ(effects("click.wav"), 1u);
+    EXPECT_EQ(effects("paomo.mp3"), 0u);
+    EXPECT_EQ(child(1)->getChildrenCount(), 6u) << "no more foam";
+}
+
+// Steps 2 to 5 start from a finished step 1.
+class SpaStepsTest : public SpaTest {
+protected:
+    void openAtStep(int step)
+    {
+        openSpa();
+        finishHair();
+        while (spa->getStep() < step) nextStep();
+        ASSERT_EQ(spa->getStep(), step);
+        Trace::instance().clearCaptured();
+    }
+    int layerChildren(const std::string& name) const
+    {
+        int n = 0;
+        for (Node* c : tools()->getChildren()) n += c->getName() == name;
+        return n;
+    }
+};
+
+TEST_F(SpaStepsTest, TheWashToolsChooseWhatTheCanvasReveals)
+{
+    openAtStep(2);
+    EXPECT_EQ(icon(4)->getPositionX(), SPALayer::iconRowOrigin().x) << "the new row has slid in";
+    for (auto [tag, top] : {std::pair{4, true}, {5, true}, {6, false}}) {
+        Finger f = press(tag);
+        EXPECT_EQ(face()->getTopSprite() != nullptr, top) << tag;
+        f.placeTool(Vec2::ZERO, face()->convertToWorldSpace(Vec2(100, 100)));
+        EXPECT_TRUE(face()->getIsRender());
+        f.up();
+    }
+}
+
+TEST_F(SpaStepsTest, BackFromTheSkinToTheMaskRedrawsAnEmptyFaceAndShowsTheEyeBags)
+{
+    openAtStep(3);
+    const Vec2 cheek = onScreen(face()) + Vec2(-100, -60);
+    step();
+    const testsupport::Pixel dull = pixelAt(cheek.x, cheek.y);
+    EXPECT_FALSE(part("mianmoNew")->isVisible()) << "the canvas holds the dull skin now";
+    nextStep();
+    step();
+    const testsupport::Pixel clean = pixelAt(cheek.x, cheek.y);
+    EXPECT_NE(dull, clean) << "step 4 starts from a clear canvas";
+    part("yandai1")->setVisible(false);
+    part("yandai2")->setVisible(false);
+    previousStep();
+    step();
+    EXPECT_EQ(spa->getStep(), 3);
+    EXPECT_EQ(pixelAt(cheek.x, cheek.y), clean) << "back in step 3 the canvas is clear, not the dull skin again";
+    EXPECT_TRUE(part("yandai1")->isVisible());
+    EXPECT_TRUE(part("yandai2")->isVisible());
+}
+
+TEST_F(SpaStepsTest, OneCucumberDragPlacesBothSlicesThatClosetheEyesUntilBothArePeeled)
+{
+    openAtStep(3);
+    wait(0.3);
+    cucumber();
+    ASSERT_NE(part("nanpengyou1"), nullptr);
+    ASSERT_NE(part("nanpengyou2"), nullptr);
+    EXPECT_FALSE(tools()->getExtraIcon()->isVisible());
+    EXPECT_FALSE(part("biyan")->isVisible());
+    wait(0.5);
+    EXPECT_TRUE(part("biyan")->isVisible()) << "the eyes close half a second later";
+    EXPECT_FALSE(part("eyelash")->isVisible());
+    tapAt(onScreen(part("nanpengyou1")));
+    wait(0.1);
+    EXPECT_NE(part("nanpengyou1"), nullptr) << "not ready yet: disabled";
+    wait(2.0);
+    EXPECT_FALSE(part("yandai1")->isVisible()) << "the yellowed slices cover the eye bags";
+    EXPECT_FALSE(part("huanggua")->isVisible());
+    tapAt(onScreen(part("nanpengyou1")));
+    wait(0.6);
+    EXPECT_EQ(part("nanpengyou1"), nullptr);
+    EXPECT_TRUE(part("biyan")->isVisible()) << "one slice off, the eyes stay closed";
+    tapAt(onScreen(part("nanpengyou2")));
+    wait(0.6);
+    EXPECT_EQ(part("nanpengyou2"), nullptr);
+    EXPECT_FALSE(part("biyan")->isVisible());
+    EXPECT_TRUE(part("eyelash")->isVisible());
+    EXPECT_TRUE(part("yandai1")->isVisible());
+    EXPECT_TRUE(part("yandai2")->isVisible());
+}
+
+TEST_F(SpaStepsTest, LeavingTheStepBeforeTheEyesCloseLeavesThemOpen)
+{
+    openAtStep(3);
+    wait(0.3);
+    cucumber();
+    nextStep(); // within the half second
+    wait(1.0);
+    EXPECT_FALSE(part("biyan")->isVisible());
+    EXPECT_TRUE(part("eyelash")->isVisible());
+    EXPECT_EQ(part("nanpengyou1"), nullptr);
+}
+
+TEST_F(SpaStepsTest, AcneIsTreatedBeforeItCanBeWipedAway)
+{
+    openAtStep(4);
+    acneTool(11);
+    wait(0.6);
+    for (int tag = 10; tag <= 12; ++tag) EXPECT_NE(child(tag), nullptr) << "untreated spot " << tag << " stays";
+    acneTool(10);
+    acneTool(11);
+    wait(0.6);
+    for (int tag = 10; tag <= 12; ++tag) EXPECT_EQ(child(tag), nullptr) << "spot " << tag << " wiped";
+    EXPECT_EQ(tools()->getTreatTargetCount(), 0u);
+}
+
+TEST_F(SpaStepsTest, ASpotLeftOnAFirstVisitCanStillBeTreatedOnTheNext)
+{
+    openAtStep(4);
+    {
+        Finger f = press(10);
+        f.placeTool(Vec2(40, 0.8f * f.tool()->getContentSize().height + 10), corner(child(10)));
+        f.up();
+    }
+    {
+        Finger f = press(11);
+        f.placeTool(Vec2(21, f.tool()->getContentSize().height - 21), corner(child(10)));
+        f.up();
+    }
+    wait(0.6);
+    ASSERT_EQ(child(10), nullptr);
+    previousStep();
+    nextStep();
+    acneTool(10);
+    acneTool(11);
+    wait(0.6);
+    EXPECT_EQ(child(11), nullptr);
+    EXPECT_EQ(child(12), nullptr);
+}
+
+TEST_F(SpaStepsTest, TheNoseStripSetsForTwoSecondsBeforeItPeels)
+{
+    openAtStep(4);
+    noseStrip();
+    EXPECT_EQ(child(13), nullptr) << "the blackheads are under the strip";
+    Node* strip = part("heitou");
+    ASSERT_NE(strip, nullptr);
+    tapAt(onScreen(strip));
+    wait(0.5);
+    EXPECT_EQ(part("heitou"), strip) << "a tap before it has set does nothing";
+    wait(1.6);
+    tapAt(onScreen(strip));
+    EXPECT_EQ(part("heitou"), nullptr);
+}
+
+TEST_F(SpaStepsTest, EachEyePatchDragPatchesOneBag)
+{
+    openAtStep(5);
+    ASSERT_EQ(tools()->getEyeBagTargetCount(), 2u);
+    // One drag over both bags.
+    Finger f = press(14);
+    f.placeToolCentre(corner(child(16)));
+    f.moveTo(f.at + corner(child(17)) - corner(child(16)));
+    f.up();
+    wait(1.6);
+    EXPECT_EQ(child(16), nullptr);
+    EXPECT_NE(child(17), nullptr) << "the patch went on the first bag only";
+    eyePatch(17);
+    wait(1.6);
+    EXPECT_EQ(child(17), nullptr);
+    EXPECT_EQ(tools()->getEyeBagTargetCount(), 0u);
+}
+
+TEST_F(SpaStepsTest, OneSteamPuffAtATime)
+{
+    openAtStep(5);
+    Finger f = press(15);
+    const Vec2 fp = face()->getPosition();
+    const Vec2 over(fp.x, fp.y - 0.15f * face()->getContentSize().height);
+    int most = 0, puffs = 0;
+    bool alive = false;
+    for (int k = 0; k < 150; ++k) { // 2.5 s over the face
+        f.placeToolCentre(over + Vec2(k % 2 ? 5.0f : -5.0f, 0));
+        const int now = layerChildren("img/Spa/yanqi.png");
+        most = std::max(most, now);
+        puffs += now > 0 && !alive;
+        alive = now > 0;
+    }
+    f.up();
+    EXPECT_EQ(most, 1);
+    EXPECT_EQ(puffs, 3) << "a puff lives a second and the next waits for it: three in 2.5 s";
+}
+
+TEST_F(SpaStepsTest, TheTweezersPluckEveryStrayHairAndDropItInTheZone)
+{
+    openAtStep(5);
+    Finger f = press(13);
+    const float h = f.tool()->getContentSize().height;
+    Node* g = child(15);
+    f.placeTool(Vec2(25, h - 67), corner(g) + g->getChildByTag(1)->getPosition());
+    EXPECT_TRUE(tools()->getZaMao());
+    EXPECT_EQ(layerChildren("diaomao"), 1) << "a hair falls from the zone";
+    f.up();
+    EXPECT_EQ(layerChildren("diaomao"), 0);
+    tweezers();
+    wait(1.1);
+    EXPECT_EQ(child(14)->getChildrenCount(), 0u);
+    EXPECT_EQ(child(15)->getChildrenCount(), 0u);
+    EXPECT_EQ(tools()->getTreatTargetCount(), 0u);
+}
+
+TEST_F(SpaStepsTest, NextAfterStep5OpensTheFinaleWithTheDryHair)
+{
+    openAtStep(5);
+    nextStep();
+    EXPECT_EQ(spa->getStep(), 6);
+    EXPECT_EQ(effects("pay.mp3"), 1u);
+    EXPECT_FALSE(tools()->isRunning()) << "the tools are gone";
+    EXPECT_FALSE(spa->getNextArrow()->isVisible());
+    EXPECT_FALSE(spa->getPreviousArrow()->isVisible());
+    ASSERT_NE(spa->getShowLayer(), nullptr);
+    EXPECT_EQ(spa->getShowLayer()->getPanelNode(), photo());
+    EXPECT_EQ(photo()->getContentSize(), Director::getInstance()->getWinSize());
+    EXPECT_EQ(corner(photo()), Vec2(0, 105));
+    auto* hair = dynamic_cast<Sprite*>(child(65));
+    ASSERT_NE(hair, nullptr);
+    EXPECT_EQ(hair->getSpriteFrame()->getTexture(), vaq_GetSpriteFrame("img/Spa/toufa_gan.png")->getTexture());
+    EXPECT_EQ(events("spa6"), 1u);
+    EXPECT_FALSE(CPlatformDelegate::getInstance()->getBannerIsVisible()) << "the finale hides the banner";
+}
+
+TEST_F(SpaTest, TheBackKeyDoesNothingAndTheBackButtonGoesHome)
+{
+    openSpa();
+    key(EventKeyboard::KeyCode::KEY_BACK);
+    step(3);
+    EXPECT_EQ(Director::getInstance()->getRunningSceneClassName(), "SPAScene");
+    tapAt(perVec(0.1f, 0.9f));
+    step();
+    EXPECT_EQ(Director::getInstance()->getRunningSceneClassName(), "HomeScene");
+    EXPECT_EQ(effects("click.wav"), 1u);
+}
+
+TEST_F(SpaTest, EveryFifthBackHomeShowsAnInterstitialCountedWithTheOtherScenes)
+{
+    openSpa();
+    auto backs = [this](int n) {
+        for (int k = 0; k < n; ++k) {
+            if (!scene<SPAScene>()) {
+                Director::getInstance()->replaceScene(SPAScene::create());
+                step(2);
+            }
+            tapAt(perVec(0.1f, 0.9f));
+            step();
+        }
+    };
+    backs(4);
+    EXPECT_EQ(countTrace("toolkit", {"doShowFullAd"}), 0u);
+    backs(1);
+    EXPECT_EQ(countTrace("toolkit", {"doShowFullAd"}), 1u);
+    wait(1.6); // the interstitial takes every touch until it closes
+    // Another scene's backs count too: four elsewhere, then the spa's is the fifth.
+    GameData::getInstance()->setADFullIndex(4);
+    backs(1);
+    EXPECT_EQ(countTrace("toolkit", {"doShowFullAd"}), 2u);
 }
 
 } // namespace

@@ -29,18 +29,34 @@ void GameTest::SetUp()
     setFrame(360, 640);
     resetGameSingletons();
     SimpleAudioEngine::getInstance()->setBackend(std::make_unique<RecordingAudioBackend>());
+    installToolkit();
+}
+
+void GameTest::installToolkit()
+{
     toolkit::DesktopToolkitSettings settings;
     settings.picturesDir = tempDir() + "Pictures";
     toolkit::DesktopToolkit::install(settings);
 }
 
-void GameTest::TearDown()
+void GameTest::shutDown()
 {
     Director::getInstance()->reset();
-    eng::JavaBridge::install(nullptr); // the launch installed the desktop toolkit; this joins its thread
+    eng::JavaBridge::install(nullptr); // joins the desktop toolkit's thread
     app.reset();
     resetGameSingletons();
+}
+
+void GameTest::TearDown()
+{
+    shutDown();
     HeadlessTest::TearDown();
+}
+
+void GameTest::quit()
+{
+    shutDown();
+    installToolkit();
 }
 
 void GameTest::launch()

@@ -19,8 +19,15 @@ protected:
     size_t countTrace(const std::string& event, std::initializer_list<std::string> parts = {}) const;
     // Starts the game as the desktop does (frame size first: call setFrame before).
     void launch();
+    // Ends the launched game and forgets its singletons, so the next launch
+    // starts afresh (at a new frame size, with new player data).
+    void quit();
 
     std::unique_ptr<GameApplication> app;
+
+private:
+    void installToolkit();
+    void shutDown();
 };
 
 } // namespace testsupport

@@ -1,0 +1,98 @@
+// A whole spa played by the real executable: the player of the spa tests
+// plays it once in-process, and its touches, replayed as a script through
+// build/salon from the loading screen on, must walk the same five steps to
+// the finale, with "spa1" … "spa6" in the toolkit's event log.
+//
+// With SALON_SHOTS_DIR set, the replay also runs for each princess at
+// 432 × 768, 1080 × 2340, 1200 × 1600 (3:4) and 1080 × 2520 (9:21) and
+// leaves screenshots of every step there
+// (<dir>/spa-<princess>-<size>/…png), for a developer to look at.
+#include "scenes/SpaFixture.h"
+#include "support/SalonProcess.h"
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace eng;
+
+namespace {
+
+class SpaReplayTest : public spatest::SpaFixture {
+protected:
+    struct Frame {
+        int w, h;          // the executable's frame
+        int testW, testH;  // the same design area, drawn smaller in-process
+    };
+    // The executable's way to the spa: the turntable to `princess`, start, the spa tile.
+    std::string wayToTheSpa(int princess, const Size& design) const
+    {
+        std::ostringstream s;
+        s << "until ChooseScene\nwait 3\n";
+        for (int k = 1; k < princess; ++k) s << "tap " << 0.12f * design.width << " " << 0.18f * design.height << "\nwait 0.7\n";
+        s << "tap " << 0.5f * design.width << " " << 0.18f * design.height << "\nuntil HomeScene\nwait 0.5\n";
+        if (!shotDir.empty()) s << "shot " << shotDir << "/0-home.png\n";
+        s << "tap " << 0.5f * design.width << " " << 0.7f * design.height << "\nuntil SPAScene\nwait 0.02\n";
+        return s.str();
+    }
+    // Plays the spa in-process at the frame's design area and returns the replay script.
+    std::string record(int princess, const Frame& frame)
+    {
+        setFrame(frame.testW, frame.testH);
+        openSpa(princess);
+        playWholeSpa();
+        EXPECT_EQ(spa->getStep(), 6);
+        EXPECT_NE(spa->getShowLayer(), nullptr);
+        return wayToTheSpa(princess, Director::getInstance()->getWinSize()) + script;
+    }
+    static std::string fileText(const std::string& path)
+    {
+        std::ifstream in(path);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+};
+
+TEST_F(SpaReplayTest, AWholeSpaThroughTheExecutableReportsEveryStepInOrder)
+{
+    const std::string replay = record(1, Frame{432, 768, 360, 640});
+    testsupport::SalonProcess salon;
+    auto r = salon.run("--size 432x768 --script " + salon.script("spa.txt", replay) + " --trace " + salon.path("t.jsonl"));
+    ASSERT_EQ(r.code, 0) << r.output;
+
+    const std::string events = fileText(salon.dataDir() + "/toolkit-events.jsonl");
+    size_t at = 0;
+    for (int step = 1; step <= 6; ++step) {
+        const std::string name = "\"spa" + std::to_string(step) + "\"";
+        size_t found = events.find(name, at);
+        ASSERT_NE(found, std::string::npos) << name << " missing or out of order in\n" << events;
+        at = found;
+    }
+    EXPECT_NE(fileText(salon.path("t.jsonl")).find("finish.wav"), std::string::npos) << "the hair tools finished";
+}
+
+TEST_F(SpaReplayTest, ScreenshotsOfEveryStepForEachPrincessWhenAsked)
+{
+    const char* dir = std::getenv("SALON_SHOTS_DIR");
+    if (!dir || !*dir) GTEST_SKIP() << "set SALON_SHOTS_DIR to a folder to get the screenshots";
+    for (const Frame& frame :
+         {Frame{432, 768, 360, 640}, Frame{1080, 2340, 360, 780}, Frame{1200, 1600, 360, 480}, Frame{1080, 2520, 360, 840}}) {
+        for (int princess = 1; princess <= 3; ++princess) {
+            const std::string out = std::string(dir) + "/spa-" + std::to_string(princess) + "-" + std::to_string(frame.w) +
+                                    "x" + std::to_string(frame.h);
+            std::filesystem::create_directories(out);
+            script.clear();
+            shotDir = out;
+            const std::string replay = record(princess, frame);
+            quit();
+            testsupport::SalonProcess salon;
+            auto r = salon.run("--size " + std::to_string(frame.w) + "x" + std::to_string(frame.h) + " --script " +
+                               salon.script("spa.txt", replay));
+            EXPECT_EQ(r.code, 0) << r.output;
+            EXPECT_TRUE(std::filesystem::exists(out + "/6-finale.png")) << out;
+        }
+    }
+}
+
+} // namespace
