@@ -69,6 +69,24 @@ TEST_F(SpaTest, PrincessIndexOtherThanOneOrTwoUsesTheThirdPrincess)
     }
 }
 
+TEST_F(SpaTest, WithEveryPictureAndEffectMissingThePortraitStillBuildsAndPlays)
+{
+    launch();
+    ASSERT_TRUE(runUntilScene("ChooseScene"));
+    FileUtils::getInstance().setResourceRoot(tempDir() + "no-assets");
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    Director::getInstance()->getTextureCache()->removeAllTextures();
+    Director::getInstance()->replaceScene(SPAScene::create());
+    step(2);
+    spa = scene<SPAScene>();
+    ASSERT_NE(spa, nullptr);
+    EXPECT_EQ(photo()->getChildrenCount(), 21u);
+    // Empty pictures have no size, so every spot lies on the hair's position.
+    foamSpots({0});
+    EXPECT_EQ(icon(101), tools()->getStepIcons()[0]) << "six spots foamed in one move, without effects";
+    wait(1.0);
+}
+
 TEST_F(SpaTest, TheSixthFoamedSpotFinishesTheShampoo)
 {
     openSpa();
