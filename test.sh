@@ -15,6 +15,11 @@ if [ "${SALON_SANITIZE:-0}" = "1" ]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSALON_SANITIZE=ON -DSALON_BENCH=OFF >/dev/null
   cmake --build build-asan -j "$JOBS"
   # Leak checking is on by default; the JVM test binary sets its own options.
-  UBSAN_OPTIONS="print_stacktrace=1" LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+  # intercept_tls_get_addr=0: the sanitizer runtime of g++ 12 sometimes takes
+  # glibc 2.36's dynamic TLS blocks for an old layout, depending on where they
+  # happen to be allocated, and its leak checker then crashes at exit
+  # ("Tracer caught signal 11", after "DTLS ... at 0x18de"). Without the
+  # interception only dynamic TLS goes unscanned; static TLS still is.
+  ASAN_OPTIONS="intercept_tls_get_addr=0" UBSAN_OPTIONS="print_stacktrace=1" LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
     ctest --test-dir build-asan --output-on-failure -j "$JOBS"
 fi
