@@ -5,6 +5,7 @@
 #include "platform/CPlatformDelegate.h"
 #include "scene/vaqNodeUtils.h"
 #include "scenes/front/ChooseScene.h"
+#include "scenes/makeup/MakeUpScene.h"
 #include "scenes/spa/SPAScene.h"
 
 using namespace eng;
@@ -95,9 +96,11 @@ void HomeScene::onBack()
 
 void HomeScene::onActivity(Item item)
 {
-    // The makeup and dress-up scenes are opened here once they exist.
+    // The dress-up scene is opened here once it exists.
     if (item == kSpa) {
         if (auto* spa = SPAScene::create()) Director::getInstance()->replaceScene(spa);
+    } else if (item == kMakeUp) {
+        if (auto* makeup = MakeUpScene::create()) Director::getInstance()->replaceScene(makeup);
     }
     Audio::getInstance()->playEffect("music/click.wav");
     const char* event = item == kSpa ? "spa" : item == kMakeUp ? "makeup" : "dressup";

@@ -1,0 +1,545 @@
+#include "scenes/makeup/MakeUpLayer.h"
+#include "app/Audio.h"
+#include "app/GameConfig.h"
+#include "app/GameData.h"
+#include "app/PriceDataManager.h"
+#include "gui/CanvasNode.h"
+#include "gui/MySprite.h"
+#include "gui/vaqUITableView.h"
+#include "platform/CPlatformDelegate.h"
+#include "scene/vaqNodeUtils.h"
+#include "scenes/front/HomeScene.h"
+#include "scenes/makeup/MakeUpListItem.h"
+#include "scenes/makeup/ShaderSprite.h"
+#include "scenes/makeup/ShowLayer.h"
+#include "engine/ui/Button.h"
+#include <cstdio>
+#include <string>
+
+using namespace eng;
+
+namespace {
+
+constexpr float kSlideSeconds = 0.5f;
+constexpr int kPreviousTag = 1;
+constexpr int kNextTag = 2;
+
+Size winSize() { return Director::getInstance()->getWinSize(); }
+
+std::string numbered(const char* pattern, int a)
+{
+    char name[96];
+    std::snprintf(name, sizeof name, pattern, a);
+    return name;
+}
+std::string numbered(const char* pattern, int a, int b)
+{
+    char name[96];
+    std::snprintf(name, sizeof name, pattern, a, b);
+    return name;
+}
+
+void playClick() { Audio::getInstance()->playEffect("music/click.wav"); }
+
+// The brows and lashes take their colour through a tinted copy of the mask.
+ShaderSprite* tintedLook(const std::string& frame, int colour)
+{
+    ShaderSprite* s = ShaderSprite::create("#" + frame, SHADER_COLOR_OVERLAY);
+    s->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    s->setBlendColor4F(GameData::getInstance()->getColors(colour));
+    return s;
+}
+const char* swatchMask(int category)
+{
+    return category == 2 ? "#MakeUp/eyebrow/eyebrowcolor_icon/1.png" : "#MakeUp/eyelash/eyelashcolor/1.png";
+}
+// The palette colour of picture `n` of the brow (1–8) or lash (9–16) colours.
+int paletteIndex(int category, int n) { return category == 2 ? n : n + 8; }
+
+} // namespace
+
+MakeUpLayer* MakeUpLayer::create()
+{
+    auto* layer = new MakeUpLayer();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+// The face the scene builds: shape and colour 1 for brows and lashes, pupil 1,
+// lipstick 1, no eyeshadow, blusher or accessories.
+MakeUpLayer::MakeUpLayer()
+    : m_selections{{{1, 1}, {1, 1}, {1, 1}, {1, 1}, {0, 1}, {1, 1}, {0, 1}, {1, 0}, {1, 0}, {1, 0}}}
+{
+}
+
+MakeUpLayer::~MakeUpLayer()
+{
+    unscheduleAllCallbacks();
+    stopAllActions();
+}
+
+void MakeUpLayer::onEnter()
+{
+    Layer::onEnter();
+    initView();
+}
+
+const char* MakeUpLayer::getListFileName(int category)
+{
+    switch (category) {
+    case 1: return "img/MakeUp/hairStyle/hair_%d/%d.png";
+    case 2: return "MakeUp/eyebrow/eyebrowView/%d.png";
+    case 3: return "MakeUp/eyelash/eyelashView/%d.png";
+    case 4: return "MakeUp/eyepupil/eyepupil_view/%d.png";
+    case 5: return "MakeUp/eyeshadow/eyeshadowstyle/%d.png";
+    case 6: return "MakeUp/lipstick/lipstick_view/%d.png";
+    case 7: return "MakeUp/blusher/blusher_view/%d.png";
+    case 8: return "MakeUp/earrings/earrings_view/%d.png";
+    case 9: return "MakeUp/necklace/necklace_view/%d.png";
+    case 10: return "MakeUp/tattoo/tattoo_veiw/%d.png";
+    default: return nullptr;
+    }
+}
+
+const char* MakeUpLayer::handleName(int category)
+{
+    static const char* const names[] = {"hair",     "eyebrow", "eyelash",  "eyes",     "eyeshadow",
+                                        "lipstick", "blusher", "earrings", "necklace", "tattoo"};
+    return category >= 1 && category <= 10 ? names[category - 1] : nullptr;
+}
+
+Node* MakeUpLayer::getHandleSprite(int category) const
+{
+    const char* name = handleName(category);
+    return name && m_panelNode ? m_panelNode->getChildByName(name) : nullptr;
+}
+
+void MakeUpLayer::reportPage(int category) const
+{
+    CPlatformDelegate::getInstance()->doEventByName(numbered("makeup%d", category));
+}
+
+// ---- building ----
+
+void MakeUpLayer::initView()
+{
+    const Size w = winSize();
+    m_money = GameData::getInstance()->getGoldNum();
+
+    Sprite* bar = vaq_CreateSprite("img/dibutiao.png");
+    bar->setAnchorPoint(Vec2(0.5f, 0));
+    bar->setPosition(Vec2(0.5f * w.width, 0));
+    addChild(bar);
+
+    m_sidePanel = vaq_CreateSprite("img/renwujiemian.png");
+    m_sidePanel->setPosition(Vec2(w.width + m_sidePanel->getContentSize().width - 25, 0.54f * w.height + 105));
+    addChild(m_sidePanel);
+
+    auto arrow = [this, w](int tag, float fx) {
+        auto* a = MySprite::createWithSpriteFrameName("other_icon/xiayixiang.png", [this](Ref* s) { onNextPage(s); }, Gray);
+        a->setPosition(perVec(fx, 0.18f) + Vec2(0, 105));
+        a->setIsSwallowTouch(true);
+        a->setTag(tag);
+        addChild(a);
+        return a;
+    };
+    m_previousButton = arrow(kPreviousTag, 0.1f);
+    m_previousButton->setVisible(false);
+    m_nextButton = arrow(kNextTag, 0.9f);
+    m_nextButton->setRotationSkewY(180);
+
+    auto* back = MySprite::createWithSpriteFrameName("other_icon/fanhui.png", [](Ref*) { HomeScene::returnFromActivity(); }, Shrink);
+    back->setPosition(perVec(0.1f, 0.9f));
+    addChild(back);
+
+    PriceDataManager* prices = PriceDataManager::getInstance();
+    m_bottomCounts = prices->getMakeUpListA();
+    m_sideCounts = prices->getMakeUpListV();
+    m_category = 1;
+    loadListView(true, 1);
+    loadListView(false, 1);
+    reportPage(m_category);
+}
+
+int MakeUpLayer::itemCount(bool bottomRow, int category) const
+{
+    if (category < 1 || category > PriceDataManager::kMakeUpPlaces) return 0;
+    // A list the item icons have no pictures for is never shown, whatever the price table says.
+    if (!MakeUpListItem::getListFileName(category, bottomRow ? 1 : 2)) return 0;
+    PriceDataModel** lists = bottomRow ? m_bottomCounts : m_sideCounts;
+    PriceDataModel* list = lists ? lists[category - 1] : nullptr;
+    return list ? list->getCount() : 0;
+}
+
+void MakeUpLayer::loadListView(bool bottomRow, int category)
+{
+    const Size w = winSize();
+    if (bottomRow) {
+        for (int tag = kAccessoryTagBase + 1; tag <= kAccessoryTagBase + 3; ++tag) removeChildByTag(tag);
+        if (m_bottomRow) m_bottomRow->removeFromParent();
+        m_bottomRow = nullptr;
+        const int count = itemCount(true, category);
+        if (count <= 0) return;
+        auto* list = vaqUITableView::create(Size(w.width, 0.2f * w.height), Size(0.217f * w.width, 0.2f * w.height), true);
+        list->setAnchorPoint(Vec2(0.5f, 0));
+        list->setDirection(true);
+        const Vec2 place = perVec(0.5f, category == 1 ? -0.04f : -0.03f) + Vec2(0, 105);
+        list->setCellProcessCallback(CallFuncN::create([this](Node* cell) { _cellProcessW(cell); }));
+        list->setCellShowCallback(CallFuncN::create([this](Node* cell) { _cellShowW(cell); }));
+        addChild(list);
+        m_bottomRow = list;
+        list->cellCount = unsigned(count);
+        list->reloadData();
+        list->setPosition(place + Vec2(w.width, 0));
+        list->runAction(MoveBy::create(kSlideSeconds, Vec2(-w.width, 0)));
+        return;
+    }
+
+    if (m_sideColumn) m_sideColumn->removeFromParent();
+    m_sideColumn = nullptr;
+    const int count = itemCount(false, category);
+    if (count <= 0) {
+        m_sidePanel->setVisible(false);
+        return;
+    }
+    m_sidePanel->setVisible(true);
+    auto* list = vaqUITableView::create(Size(0.215f * w.width, 710), Size(0.215f * w.width, 156), true);
+    list->setAnchorPoint(Vec2(0.5f, 0.5f));
+    list->setDirection(false);
+    list->setPosition(perVec(0.29f, 0.505f, m_sidePanel));
+    list->setCellProcessCallback(CallFuncN::create([this](Node* cell) { _cellProcessH(cell); }));
+    list->setCellShowCallback(CallFuncN::create([this](Node* cell) { _cellShowH(cell); }));
+    m_sidePanel->addChild(list);
+    m_sideColumn = list;
+    list->cellCount = unsigned(count);
+    list->reloadData();
+    const float panelWidth = m_sidePanel->getContentSize().width;
+    m_sidePanel->stopAllActions();
+    m_sidePanel->setPositionX(w.width + panelWidth - 25);
+    m_sidePanel->runAction(MoveBy::create(kSlideSeconds, Vec2(-panelWidth, 0)));
+}
+
+// ---- list cells ----
+
+void MakeUpLayer::_cellProcessW(Node*) { processCell(true); }
+void MakeUpLayer::_cellProcessH(Node*) { processCell(false); }
+void MakeUpLayer::_cellShowW(Node*) { showCell(true); }
+void MakeUpLayer::_cellShowH(Node*) { showCell(false); }
+
+void MakeUpLayer::processCell(bool bottomRow)
+{
+    vaqUITableView* list = bottomRow ? m_bottomRow : m_sideColumn;
+    if (!list) return;
+    const int kind = bottomRow ? 1 : 2;
+    const int i = int(list->currentIndex);
+    const auto& choice = m_selections[size_t(m_category - 1)];
+    TableViewCell* cell = list->getCurrentCell();
+    if (!cell) cell = list->addCell();
+
+    if (auto* item = dynamic_cast<MakeUpListItem*>(cell->getChildByName("content"))) {
+        // A reused cell: re-pointed at index i, highlighted by the list's rule.
+        item->setTag(1);
+        if (bottomRow)
+            item->onScaleShow(i == int(choice.first) - 1);
+        else
+            item->onSelectShow(i == int(choice.second) - 1);
+        item->updateRecord(m_category, kind, i);
+        return;
+    }
+
+    MakeUpListItem* item = MakeUpListItem::create(m_category, kind, i);
+    if (!item) return;
+    item->setTag(1);
+    item->setAnchorPoint(Vec2(0.5f, 0.5f));
+    item->setPosition(perVec(0.5f, 0.5f, cell));
+    item->setName("content");
+    cell->addChild(item);
+    if (!bottomRow) {
+        item->setSelectCallback([this](Ref* s) { onSelectStateH(s); });
+        item->onSelectShow(i == int(choice.second) - 1);
+    } else if (m_category == 1 || m_category == 4) {
+        item->setSelectCallback([this](Ref* s) { onSelectStateW(s); });
+        item->onScaleShow(i == int(choice.first) - 1);
+    } else {
+        item->setTouchBeganCallback([this](Touch* t, Event* e) { return onTouchBegan(t, e); });
+        item->setTouchMovedCallback([this](Touch* t, Event* e) { onTouchMoved(t, e); });
+        item->setTouchEndedCallback([this](Touch* t, Event* e) { onTouchEnded(t, e); });
+        item->setMoveEnabledCallback([this](Touch* t, Event* e) { onMoveEnabled(t, e); });
+        item->setEndEnabledCallback([this](Touch* t, Event* e) { onEndEnabled(t, e); });
+    }
+}
+
+void MakeUpLayer::showCell(bool bottomRow)
+{
+    vaqUITableView* list = bottomRow ? m_bottomRow : m_sideColumn;
+    TableViewCell* cell = list ? list->getCurrentCell() : nullptr;
+    auto* item = cell ? dynamic_cast<MakeUpListItem*>(cell->getChildByName("content")) : nullptr;
+    if (!item) return;
+    const int i = int(list->currentIndex);
+    const auto& choice = m_selections[size_t(m_category - 1)];
+    if (bottomRow)
+        item->onScaleShow(i == int(choice.first) - 1);
+    else
+        item->onSelectShow(i == int(choice.second) - 1);
+}
+
+// ---- tap choices ----
+
+void MakeUpLayer::onSelectStateW(Ref* sender)
+{
+    playClick();
+    auto* icon = dynamic_cast<Node*>(sender);
+    if (!icon || m_category < 1) return;
+    m_selections[size_t(m_category - 1)].first = float(icon->getTag());
+    if (m_bottomRow) m_bottomRow->onShowTable();
+    onChangeActorState();
+}
+
+void MakeUpLayer::onSelectStateH(Ref* sender)
+{
+    playClick();
+    auto* icon = dynamic_cast<Node*>(sender);
+    if (!icon || m_category < 1) return;
+    m_selections[size_t(m_category - 1)].second = float(icon->getTag());
+    if (m_sideColumn) m_sideColumn->onShowTable();
+    onChangeActorState();
+}
+
+void MakeUpLayer::onChangeActorState()
+{
+    if (m_category < 1 || m_category > 10) return;
+    const auto& choice = m_selections[size_t(m_category - 1)];
+    const int bottom = int(choice.first), side = int(choice.second);
+    Node* handle = getHandleSprite(m_category);
+    auto* h = dynamic_cast<Sprite*>(handle);
+    switch (m_category) {
+    case 1:
+        if (h) h->setSpriteFrame(vaq_GetSpriteFrame(numbered(getListFileName(1), side, bottom)));
+        break;
+    case 2:
+    case 3:
+        // The new shape shows only where the next colour is rubbed in.
+        if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(numbered(getListFileName(m_category), side)))
+            if (m_canvas) m_canvas->setTopImage(Sprite::createWithSpriteFrame(frame));
+        break;
+    case 4:
+        if (h) h->setSpriteFrame(vaq_GetSpriteFrame(numbered(getListFileName(4), bottom)));
+        break;
+    case 8:
+    case 9:
+    case 10:
+        if (h) h->setSpriteFrame(vaq_GetSpriteFrame(numbered(getListFileName(m_category), side)));
+        break;
+    default: break;
+    }
+}
+
+void MakeUpLayer::setCanvasNode(int category)
+{
+    m_canvas = nullptr;
+    if (category == 2 || category == 3 || (category >= 5 && category <= 7))
+        m_canvas = dynamic_cast<CanvasNode*>(getHandleSprite(category));
+    if (m_canvas) m_canvas->setIsRender(true);
+}
+
+// ---- the drag ----
+
+bool MakeUpLayer::onTouchBegan(Touch* touch, Event* event)
+{
+    playClick();
+    if (m_isDragging) return false; // a second finger starts no second drag
+    auto* icon = event ? dynamic_cast<Sprite*>(event->getCurrentTarget()) : nullptr;
+    if (!icon) return false;
+    m_lastTouch = touch->getLocation();
+    m_isDragging = true;
+    adjustChild(icon->getTag());
+    if (!m_dragSprite) {
+        m_dragSprite = Sprite::createWithSpriteFrame(icon->getSpriteFrame());
+        const Size& s = icon->getContentSize();
+        m_dragSprite->setPosition(convertToNodeSpace(icon->convertToWorldSpace(Vec2(s.width / 2, s.height / 2))) +
+                                  Vec2(0, kDragLift));
+        m_dragSprite->setName("MoveSprite");
+        addChild(m_dragSprite);
+        if (m_category == 2 || m_category == 3) {
+            if (ShaderSprite* tint = ShaderSprite::create(swatchMask(m_category), SHADER_COLOR_OVERLAY)) {
+                tint->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
+                tint->setBlendColor4F(GameData::getInstance()->getColors(paletteIndex(m_category, icon->getTag())));
+                tint->setPosition(perVec(0.5f, 0.5f, m_dragSprite));
+                m_dragSprite->addChild(tint);
+            }
+        }
+    }
+    return true;
+}
+
+void MakeUpLayer::adjustChild(int pictureNumber)
+{
+    if (m_category < 1 || m_category > 10) return;
+    auto& choice = m_selections[size_t(m_category - 1)];
+    choice.first = float(pictureNumber);
+    Sprite* look = nullptr;
+    if (m_category == 2 || m_category == 3) {
+        // The current shape in the dragged colour.
+        look = tintedLook(numbered(getListFileName(m_category), int(choice.second)), paletteIndex(m_category, pictureNumber));
+    } else if (const char* pattern = getListFileName(m_category)) {
+        SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(numbered(pattern, pictureNumber));
+        if (!frame) return; // the canvas keeps what it has
+        look = Sprite::createWithSpriteFrame(frame);
+    }
+    if (look && m_canvas) m_canvas->setTopImage(look);
+}
+
+void MakeUpLayer::onMoveEnabled(Touch* touch, Event*)
+{
+    if (!m_bottomRow) return;
+    const Size w = winSize();
+    const Vec2 origin = convertToWorldSpace(Vec2::ZERO);
+    const Rect band(-0.5f * w.width, origin.y, 2 * w.width, 0.2f * w.height);
+    ScrollView* scroll = m_bottomRow->getTableView();
+    if (scroll->isTouchEnabled() && !band.containsPoint(convertToNodeSpace(touch->getLocation()))) scroll->setTouchEnabled(false);
+}
+
+void MakeUpLayer::onTouchMoved(Touch* touch, Event*)
+{
+    if (!m_isDragging || !m_dragSprite) return;
+    if (m_canvas) {
+        const Vec2 p = m_canvas->convertToNodeSpace(convertToWorldSpace(m_dragSprite->getPosition())) -
+                       convertToNodeSpace(Vec2::ZERO);
+        const Size& cs = m_canvas->getContentSize();
+        // The brush sits 40 points above the picture under the finger.
+        if (Rect(p.x - 25, p.y + kBrushLift, 50, 50).intersectsRect(Rect(0, 0, cs.width, cs.height))) {
+            m_canvas->rub(Vec2(p.x, p.y + kBrushLift));
+            if (!m_canvas->getIsRender()) m_canvas->setIsRender(true);
+        }
+    }
+    const Vec2 location = touch->getLocation();
+    m_dragSprite->setPosition(m_dragSprite->getPosition() + (location - m_lastTouch));
+    m_lastTouch = location;
+}
+
+void MakeUpLayer::onTouchEnded(Touch*, Event*)
+{
+    // The strokes stay; they are merged into the canvas when the next look is attached.
+    m_isDragging = false;
+    if (m_dragSprite) m_dragSprite->removeFromParent();
+    m_dragSprite = nullptr;
+}
+
+void MakeUpLayer::onEndEnabled(Touch*, Event*)
+{
+    if (m_bottomRow && !m_bottomRow->getTableView()->isTouchEnabled()) m_bottomRow->getTableView()->setTouchEnabled(true);
+}
+
+// ---- pages ----
+
+void MakeUpLayer::onNextPage(Ref* sender)
+{
+    if (m_isDragging) return;
+    auto* button = dynamic_cast<Node*>(sender);
+    if (!button) return;
+    playClick();
+    if (button->getTag() == kPreviousTag) {
+        --m_category;
+        if (m_category < 2) m_previousButton->setVisible(false);
+        if (m_category < 1) {
+            m_category = 1;
+            return;
+        }
+        if (m_category > 6) m_category = 7; // leaving the accessory page returns to the blusher
+        setCanvasNode(m_category);
+        loadListView(true, m_category);
+        loadListView(false, m_category);
+        reportPage(m_category);
+        return;
+    }
+
+    ++m_category;
+    if (m_category > 1) m_previousButton->setVisible(true);
+    setCanvasNode(m_category);
+    if (m_category == 8) {
+        loadListView(true, 8); // no bottom row: the accessory buttons take its place
+        loadOtherView();
+    } else if (m_category >= 9) {
+        openFinale(); // whichever accessory is shown
+        return;
+    } else {
+        loadListView(true, m_category);
+        loadListView(false, m_category);
+    }
+    reportPage(m_category);
+}
+
+void MakeUpLayer::openFinale()
+{
+    Audio::getInstance()->playEffect("music/pay.mp3");
+    m_category = 0;
+    if (m_panelNode) {
+        // The photo node becomes the window, the princess moved to its middle.
+        const Size w = winSize();
+        const Size design = *GameConfig::getDesignDeviceSize();
+        m_panelNode->setPositionX(m_panelNode->getPositionX() + 0.1f * m_panelNode->getContentSize().width);
+        m_panelNode->setPositionX(m_panelNode->getPositionX() + (w.width - design.width) / 2);
+        m_panelNode->setContentSize(w);
+        if (Node* parent = m_panelNode->getParent()) parent->setPosition(Vec2::ZERO);
+    }
+    if (auto* show = ShowLayer::create()) {
+        show->setPanelNode(m_panelNode);
+        show->setType(3);
+        ShowLayer::Selections copy = m_selections;
+        show->onSaveStateHandleNumber(copy);
+        if (Scene* running = Director::getInstance()->getRunningScene()) running->addChild(show);
+    }
+    reportPage(0);
+    removeFromParentAndCleanup(true);
+}
+
+void MakeUpLayer::loadOtherView()
+{
+    const Size w = winSize();
+    for (int k = 0; k < 3; ++k) {
+        const int category = 8 + k;
+        const std::string frame = numbered("MakeUp/icon/%d.png", category);
+        auto* button = ui::Button::create(frame, frame, frame, ui::TextureResType::PLIST);
+        button->setTag(kAccessoryTagBase + 1 + k);
+        button->setSwallowTouches(false);
+        button->addTouchEventListener([this](Ref* s, ui::Widget::TouchEventType t) { menu_callBack_Ex(s, t); });
+        button->setScale(1.2f);
+        const Vec2 place = perVec(0.2f + 0.3f * k, 0.05f) + Vec2(0, 105);
+        button->setPosition(place + Vec2(w.width, 0));
+        button->runAction(MoveBy::create(kSlideSeconds, Vec2(-w.width, 0)));
+        addChild(button);
+    }
+    m_category = 8;
+    loadListView(false, 8);
+    onChangeBtnState(int(m_selections[7].first));
+}
+
+void MakeUpLayer::menu_callBack_Ex(Ref* sender, ui::Widget::TouchEventType type)
+{
+    auto* button = dynamic_cast<Node*>(sender);
+    if (!button) return;
+    switch (type) {
+    case ui::Widget::TouchEventType::BEGAN: button->setScale(1.0f); return;
+    case ui::Widget::TouchEventType::CANCELED: button->setScale(1.2f); return;
+    case ui::Widget::TouchEventType::MOVED: return;
+    case ui::Widget::TouchEventType::ENDED: break;
+    }
+    playClick();
+    button->setScale(1.2f);
+    const int k = button->getTag() - kAccessoryTagBase; // 1 earrings, 2 necklace, 3 tattoo
+    if (k < 1 || k > 3) return;
+    m_category = 7 + k;
+    m_selections[size_t(m_category - 1)].first = float(k);
+    loadListView(false, m_category);
+    onChangeBtnState(int(m_selections[size_t(m_category - 1)].first));
+}
+
+void MakeUpLayer::onChangeBtnState(int n)
+{
+    for (int k = 1; k <= 3; ++k)
+        if (Node* button = getChildByTag(kAccessoryTagBase + k)) button->setScale(k == n ? 1.5f : 1.2f);
+}

@@ -1,0 +1,128 @@
+#include "scenes/makeup/MakeUpScene.h"
+#include "app/Audio.h"
+#include "app/GameConfig.h"
+#include "app/GameData.h"
+#include "gui/CanvasNode.h"
+#include "platform/CPlatformDelegate.h"
+#include "scene/vaqNodeUtils.h"
+#include "scenes/makeup/MakeUpLayer.h"
+#include "scenes/makeup/ShaderSprite.h"
+#include <cstdio>
+#include <string>
+
+using namespace eng;
+
+MakeUpScene* MakeUpScene::create()
+{
+    auto* s = new MakeUpScene();
+    if (s->init()) {
+        s->autorelease();
+        return s;
+    }
+    delete s;
+    return nullptr;
+}
+
+MakeUpScene::MakeUpScene()
+{
+    auto* nc = NotificationCenter::getInstance();
+    nc->addObserver(this, [this](Ref* sender) { onGameResumeNotified(sender); }, "resume");
+    nc->addObserver(this, [this](Ref* sender) { onGamePauseNotified(sender); }, "pause");
+}
+
+MakeUpScene::~MakeUpScene()
+{
+    auto* nc = NotificationCenter::getInstance();
+    nc->removeObserver(this, "resume");
+    nc->removeObserver(this, "pause");
+    unscheduleAllCallbacks();
+    stopAllActions();
+}
+
+void MakeUpScene::onGamePauseNotified(Ref*)
+{
+    if (Audio::getInstance()->getMusicCanPlay()) Audio::getInstance()->pauseBackgroundMusic();
+}
+
+void MakeUpScene::onGameResumeNotified(Ref*)
+{
+    if (Audio::getInstance()->getMusicCanPlay()) Audio::getInstance()->resumeBackgroundMusic();
+}
+
+void MakeUpScene::onEnter()
+{
+    CSceneEx::onEnter();
+    auto* platform = CPlatformDelegate::getInstance();
+    platform->setBannerVisible(true);
+    platform->doRequestFullAd();
+    initView();
+}
+
+void MakeUpScene::onExit()
+{
+    CSceneEx::onExit();
+    CPlatformDelegate::getInstance()->setBannerVisible(false);
+}
+
+void MakeUpScene::initView()
+{
+    const Size w = Director::getInstance()->getWinSize();
+    Sprite* bg = vaq_CreateSprite("img/beijing.png");
+    bg->setPosition(perVec(0.5f, 0.5f));
+    bg->setScale(GameConfig::getInstance()->getBgScale());
+    bg->setName("beijing");
+    addChild(bg, -1);
+
+    Node* photo = Node::create();
+    photo->setName("PhotoNode");
+    photo->setContentSize(*GameConfig::getDesignDeviceSize());
+    photo->setAnchorPoint(Vec2(0.5f, 0));
+    photo->setPosition(Vec2(0.5f * w.width, 105));
+    addChild(photo);
+    m_photoNode = photo;
+
+    const int p = GameData::getInstance()->getPersonType();
+    m_type = (p == 1 || p == 2) ? p : 3;
+    char body[48], face[48];
+    std::snprintf(body, sizeof body, "img/Spa/shenzi_%d.png", m_type);
+    std::snprintf(face, sizeof face, "img/Spa/lian_%d.png", m_type);
+
+    auto place = [photo](Node* part, float fx, float fy, const char* name) {
+        part->setPosition(perVec(fx, fy, photo));
+        if (name) part->setName(name);
+        photo->addChild(part);
+    };
+    // A tinted part (brows, lashes): the mask frame drawn in palette colour `colour`.
+    auto tinted = [](const char* frame, int colour) -> Sprite* {
+        ShaderSprite* s = ShaderSprite::create(std::string("#") + frame, SHADER_COLOR_OVERLAY);
+        s->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
+        s->setBlendColor4F(GameData::getInstance()->getColors(colour));
+        return s;
+    };
+    auto canvas = [](Sprite* picture) {
+        CanvasNode* c = CanvasNode::create(picture, 2);
+        c->setAnchorPoint(Vec2(0.5f, 0.5f));
+        return c;
+    };
+
+    Sprite* bodySprite = vaq_CreateSprite(body);
+    bodySprite->setAnchorPoint(Vec2(0.5f, 0));
+    place(bodySprite, 0.39f, -0.116f, nullptr);
+    place(vaq_CreateSprite("img/Spa/yanbai.png"), 0.39f, 0.505f, nullptr);
+    place(vaq_CreateSprite("MakeUp/eyepupil/eyepupil_view/1.png"), 0.393f, 0.42f, "eyes");
+    place(vaq_CreateSprite(face), 0.4f, 0.45f, nullptr);
+    place(canvas(tinted("MakeUp/eyebrow/eyebrowView/1.png", 1)), 0.39f, 0.482f, "eyebrow");
+    place(canvas(vaq_CreateSprite("MakeUp/eyeshadow/eyeshadowstyle/0.png")), 0.392f, 0.419f, "eyeshadow");
+    place(canvas(vaq_CreateSprite("MakeUp/lipstick/lipstick_view/1.png")), 0.395f, 0.303f, "lipstick");
+    place(canvas(vaq_CreateSprite("MakeUp/blusher/blusher_view/0.png")), 0.393f, 0.372f, "blusher");
+    place(canvas(tinted("MakeUp/eyelash/eyelashView/1.png", 9)), 0.393f, 0.429f, "eyelash");
+    place(vaq_CreateSprite("MakeUp/necklace/necklace_view/0.png"), 0.395f, 0.179f, "necklace");
+    place(vaq_CreateSprite("MakeUp/tattoo/tattoo_veiw/0.png"), 0.393f, 0.418f, "tattoo");
+    Sprite* hair = Sprite::create("img/MakeUp/hairStyle/hair_1/1.png");
+    place(hair, 0.318f, 0.401f, "hair");
+    place(vaq_CreateSprite("MakeUp/earrings/earrings_view/0.png"), 0.392f, 0.291f, "earrings");
+
+    m_layer = MakeUpLayer::create();
+    m_layer->setPanelNode(photo);
+    addChild(m_layer.get());
+}
