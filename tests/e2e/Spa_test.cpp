@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 using namespace eng;
 
@@ -24,17 +25,6 @@ protected:
         int w, h;          // the executable's frame
         int testW, testH;  // the same design area, drawn smaller in-process
     };
-    // The executable's way to the spa: the turntable to `princess`, start, the spa tile.
-    std::string wayToTheSpa(int princess, const Size& design) const
-    {
-        std::ostringstream s;
-        s << "until ChooseScene\nwait 3\n";
-        for (int k = 1; k < princess; ++k) s << "tap " << 0.12f * design.width << " " << 0.18f * design.height << "\nwait 0.7\n";
-        s << "tap " << 0.5f * design.width << " " << 0.18f * design.height << "\nuntil HomeScene\nwait 0.5\n";
-        if (!shotDir.empty()) s << "shot " << shotDir << "/0-home.png\n";
-        s << "tap " << 0.5f * design.width << " " << 0.7f * design.height << "\nuntil SPAScene\nwait 0.02\n";
-        return s.str();
-    }
     // Plays the spa in-process at the frame's design area and returns the replay script.
     std::string record(int princess, const Frame& frame)
     {
@@ -43,7 +33,7 @@ protected:
         playWholeSpa();
         EXPECT_EQ(spa->getStep(), 6);
         EXPECT_NE(spa->getShowLayer(), nullptr);
-        return wayToTheSpa(princess, Director::getInstance()->getWinSize()) + script;
+        return wayFromLoading(princess, Director::getInstance()->getWinSize(), Vec2(0.5f, 0.7f), "SPAScene") + script;
     }
     static std::string fileText(const std::string& path)
     {

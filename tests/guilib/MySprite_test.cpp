@@ -176,6 +176,19 @@ TEST_F(MySpriteTest, FastRepeatedTapsComeBackToTheRestingScale)
     EXPECT_FLOAT_EQ(s->getScale(), 1.0f);
 }
 
+TEST_F(MySpriteTest, AScaleTheClickSetsStandsAfterTheRelease)
+{
+    // A list marks its chosen item by scale from the item's own click.
+    for (EClickEffect effect : {Shrink, Grow}) {
+        MySprite* s = add(effect);
+        s->setCallback([s](Ref*) { s->setScale(1.3f); });
+        tap(300, 300);
+        advance(0.5);
+        EXPECT_EQ(s->getScale(), 1.3f) << effect;
+        s->removeFromParent();
+    }
+}
+
 TEST_F(MySpriteTest, RestoreOriginStopsTheOwnersOwnActions)
 {
     auto* s = add(Shrink);

@@ -75,20 +75,30 @@ TEST_F(HomeSceneTest, TheBackKeyDoesNothing)
     EXPECT_FALSE(Director::getInstance()->isEnded());
 }
 
-TEST_F(HomeSceneTest, TheSpaTileOpensTheSpaAndTheOtherTilesClick)
+TEST_F(HomeSceneTest, EachTileOpensItsActivityWithAClickAndItsEvent)
 {
     openHome();
-    Trace::instance().clearCaptured();
-    tapAt(0.25f, 0.37f);
-    tapAt(0.75f, 0.37f);
-    EXPECT_EQ(Director::getInstance()->getRunningSceneClassName(), "HomeScene");
-    EXPECT_EQ(countTrace("toolkit", {"\"method\":\"doEventByName\"", "makeup"}), 1u);
-    EXPECT_EQ(countTrace("toolkit", {"\"method\":\"doEventByName\"", "dressup"}), 1u);
-    tapAt(0.5f, 0.7f);
-    step();
-    EXPECT_EQ(Director::getInstance()->getRunningSceneClassName(), "SPAScene");
-    EXPECT_EQ(countTrace("toolkit", {"\"method\":\"doEventByName\"", "\\\"spa\\\""}), 1u);
-    EXPECT_EQ(countTrace("audio", {"click.wav"}), 3u);
+    struct Tile {
+        float fx, fy;
+        const char* scene;
+        const char* event; // as it stands in the traced arguments
+    } tiles[] = {
+        {0.75f, 0.37f, "HomeScene", "dressup"}, // the dress-up is not built yet
+        {0.5f, 0.7f, "SPAScene", "\\\"spa\\\""},
+        {0.25f, 0.37f, "MakeUpScene", "\\\"makeup\\\""},
+    };
+    for (const Tile& t : tiles) {
+        if (Director::getInstance()->getRunningSceneClassName() != "HomeScene") {
+            Director::getInstance()->replaceScene(HomeScene::create());
+            step(2);
+        }
+        Trace::instance().clearCaptured();
+        tapAt(t.fx, t.fy);
+        step();
+        EXPECT_EQ(Director::getInstance()->getRunningSceneClassName(), t.scene) << t.event;
+        EXPECT_EQ(countTrace("toolkit", {"\"method\":\"doEventByName\"", t.event}), 1u) << t.event;
+        EXPECT_EQ(countTrace("audio", {"click.wav"}), 1u) << t.event;
+    }
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // A player for the spa: opens it on the real game and plays it with one
 // finger through the engine's touch dispatch, aiming each tool by the live
 // portrait (where the hair spots, the eyes, the acne are). Every touch and
-// wait is also written down as a script line, so a whole spa played here can
+// wait is also written down (PlayerFixture), so a whole spa played here can
 // be replayed by the real executable (its events, its screenshots).
 #include "app/GameData.h"
 #include "gui/CanvasNode.h"
@@ -10,14 +10,14 @@
 #include "scene/vaqNodeUtils.h"
 #include "scenes/spa/SPALayer.h"
 #include "scenes/spa/SPAScene.h"
-#include "support/GameTest.h"
+#include "scenes/PlayerFixture.h"
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 namespace spatest {
 
-class SpaFixture : public testsupport::GameTest {
+class SpaFixture : public testsupport::PlayerFixture {
 protected:
     // Loading → the spa with `princess` chosen.
     SPAScene* openSpa(int princess = 1)
@@ -43,54 +43,6 @@ protected:
         for (MySprite* i : tools()->getStepIcons())
             if (i->getTag() == tag) return i;
         return nullptr;
-    }
-    // Where a node's anchor is drawn, in screen points.
-    static eng::Vec2 onScreen(const eng::Node* n) { return n->convertToWorldSpace(n->getAnchorPointInPoints()); }
-    // A node's local origin in screen points.
-    static eng::Vec2 corner(const eng::Node* n) { return n->convertToWorldSpace(eng::Vec2::ZERO); }
-
-    // ---- the recorded input ----
-    void rec(const char* format, double a = 0, double b = 0)
-    {
-        char line[128];
-        std::snprintf(line, sizeof line, format, a, b);
-        script += line;
-        script += '\n';
-    }
-    void down(const eng::Vec2& p)
-    {
-        touchDown(p.x, p.y);
-        step();
-        rec("down %.2f %.2f", p.x, p.y);
-    }
-    void move(const eng::Vec2& p)
-    {
-        touchMove(p.x, p.y);
-        step();
-        rec("move %.2f %.2f", p.x, p.y);
-    }
-    void up(const eng::Vec2& p)
-    {
-        touchUp(p.x, p.y);
-        step();
-        rec("up %.2f %.2f", p.x, p.y);
-    }
-    void wait(double seconds)
-    {
-        advance(seconds);
-        rec("wait %.3f", seconds);
-    }
-    // A tap and the 0.05 s until the click fires.
-    void tapAt(const eng::Vec2& p)
-    {
-        tap(p.x, p.y);
-        rec("tap %.2f %.2f", p.x, p.y);
-        wait(0.06);
-    }
-    // A screenshot of the replay (nothing here).
-    void shot(const std::string& name)
-    {
-        if (!shotDir.empty()) script += "shot " + shotDir + "/" + name + ".png\n";
     }
 
     // One finger on a tool icon: down on it, moves one a frame, up.
@@ -354,8 +306,6 @@ protected:
     }
 
     SPAScene* spa = nullptr;
-    std::string script;  // what this player did, as script lines
-    std::string shotDir; // where the replay's screenshots go; none when empty
 };
 
 } // namespace spatest

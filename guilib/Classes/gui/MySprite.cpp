@@ -213,5 +213,11 @@ void MySprite::restoreOrigin()
 
 void MySprite::activate(float)
 {
+    // The release's scale-back may still be running; it ends here, at the
+    // resting scale, so a scale the callback sets (a list's highlight) stands.
+    if (getActionByTag(kRestoreActionTag)) {
+        stopActionByTag(kRestoreActionTag);
+        setScale(_savedScale);
+    }
     if (_enabled && _callback) _callback(this);
 }

@@ -1,0 +1,288 @@
+// The makeup through the real game, played with the finger: tap choices,
+// colours and looks dragged out of the bottom row and rubbed onto the face,
+// the pages, the accessory page and the way to the finale.
+#include "platform/CPlatformDelegate.h"
+#include "scene/vaqNodeUtils.h"
+#include "scenes/MakeUpFixture.h"
+#include "scenes/makeup/ShaderSprite.h"
+#include "scenes/makeup/ShowLayer.h"
+
+using namespace eng;
+using testsupport::Pixel;
+
+namespace {
+
+class MakeUpTest : public makeuptest::MakeUpFixture {
+protected:
+    size_t events(const char* name) const { return countTrace("toolkit", {"\"method\":\"doEventByName\"", name}); }
+    // The texture rectangle a sprite shows, to compare pictures by frame.
+    static bool shows(Node* n, const std::string& name)
+    {
+        auto* s = dynamic_cast<Sprite*>(n);
+        SpriteFrame* f = vaq_GetSpriteFrame(name);
+        return s && s->getTexture() == f->getTexture() && s->getTextureRect().origin == f->getRect().origin;
+    }
+    // Sum of the frame's pixels over a canvas's rectangle, every `stride` points.
+    long checksum(const char* name, int stride = 4) const
+    {
+        CanvasNode* c = canvas(name);
+        long sum = 0;
+        const Size cs = c->getContentSize();
+        for (float y = 0; y < cs.height; y += stride)
+            for (float x = 0; x < cs.width; x += stride) {
+                Vec2 p = c->convertToWorldSpace(Vec2(x, y));
+                Pixel px = pixelAt(p.x, p.y);
+                sum += px.r * 3 + px.g * 5 + px.b * 7;
+            }
+        return sum;
+    }
+};
+
+TEST_F(MakeUpTest, TheFaceIsBuiltInOrderWithItsCanvasesAndTheFirstPageLists)
+{
+    openMakeUp(2);
+    EXPECT_EQ(makeup->getType(), 2);
+    const char* names[] = {"", "", "eyes", "", "eyebrow", "eyeshadow", "lipstick", "blusher", "eyelash",
+                           "necklace", "tattoo", "hair", "earrings"};
+    ASSERT_EQ(photo()->getChildrenCount(), 13u);
+    for (size_t k = 0; k < 13; ++k)
+        if (*names[k]) EXPECT_EQ(photo()->getChildren()[k]->getName(), names[k]) << k;
+    for (const char* c : {"eyebrow", "eyeshadow", "lipstick", "blusher", "eyelash"})
+        EXPECT_EQ(canvas(c)->getType(), 2) << c << " is a small-brush canvas";
+    EXPECT_EQ(layer()->getCategory(), 1);
+    ASSERT_NE(layer()->getBottomRow(), nullptr);
+    ASSERT_NE(layer()->getSideColumn(), nullptr);
+    EXPECT_TRUE(layer()->getSidePanel()->isVisible());
+    EXPECT_FALSE(layer()->getPreviousButton()->isVisible());
+    const Size w = Director::getInstance()->getWinSize();
+    EXPECT_NEAR(layer()->getSidePanel()->getPositionX(), w.width - 25, 0.01) << "slid in";
+}
+
+TEST_F(MakeUpTest, TappingAHairStyleKeepsTheColourAndTheReverse)
+{
+    openMakeUp();
+    tapItem(false, 2);
+    EXPECT_TRUE(shows(part("hair"), "img/MakeUp/hairStyle/hair_3/1.png"));
+    tapItem(true, 4);
+    EXPECT_TRUE(shows(part("hair"), "img/MakeUp/hairStyle/hair_3/5.png"));
+    tapItem(false, 1);
+    EXPECT_TRUE(shows(part("hair"), "img/MakeUp/hairStyle/hair_2/5.png"));
+    EXPECT_TRUE(item(false, 1)->getSelectFrame()->isVisible()) << "the side column marks its choice with a frame";
+    EXPECT_FALSE(item(false, 2)->getSelectFrame()->isVisible());
+    EXPECT_EQ(item(true, 4)->getIcon()->getScale(), 1.3f) << "the bottom row marks its choice by scale";
+    EXPECT_EQ(item(true, 0)->getIcon()->getScale(), 1.0f);
+    EXPECT_EQ(countTrace("audio", {"click.wav"}), 3u);
+}
+
+TEST_F(MakeUpTest, ANewEyebrowShapeShowsOnlyOnceAColourIsDraggedOn)
+{
+    openMakeUp();
+    nextPage();
+    ASSERT_EQ(layer()->getCategory(), 2);
+    EXPECT_EQ(layer()->getCanvas(), canvas("eyebrow"));
+    step();
+    const long before = checksum("eyebrow");
+    tapItem(false, 4); // shape 5
+    step();
+    EXPECT_EQ(checksum("eyebrow"), before) << "the shape alone changes nothing visible";
+
+    // Colour 2 (blue-grey) over the pink default.
+    CanvasNode* brows = canvas("eyebrow");
+    const Size cs = brows->getContentSize();
+    const Vec2 mid(cs.width * 0.25f, cs.height * 0.5f);
+    dragAndRub(1, "eyebrow");
+    step();
+    EXPECT_NE(checksum("eyebrow"), before);
+    EXPECT_EQ(layer()->getSelections()[1], (std::pair<float, float>(2, 5)));
+    // Where the new shape is drawn, it is in the new colour: blue above red.
+    int blueish = 0;
+    for (float x = 0; x < cs.width; x += 3)
+        for (float y = 0; y < cs.height; y += 3) {
+            Vec2 p = brows->convertToWorldSpace(Vec2(x, y));
+            Pixel px = pixelAt(p.x, p.y);
+            blueish += px.b > px.r + 8;
+        }
+    EXPECT_GT(blueish, 20) << "the rubbed-in brows are in colour 2";
+    (void)mid;
+}
+
+TEST_F(MakeUpTest, ALipstickDraggedUpStopsTheListScrollingAndRubsInDiscByDisc)
+{
+    openMakeUp();
+    goToPage(6);
+    ASSERT_EQ(layer()->getCategory(), 6);
+    CanvasNode* lips = canvas("lipstick");
+    const Size cs = lips->getContentSize();
+    const Vec2 left(cs.width * 0.15f, cs.height * 0.5f), right(cs.width * 0.85f, cs.height * 0.5f);
+    ASSERT_GT(right.x - left.x, lips->getBrushRadius()) << "a disc at one point does not reach the other";
+    step();
+    auto at = [&](const Vec2& local) {
+        Vec2 p = lips->convertToWorldSpace(local);
+        return pixelAt(p.x, p.y);
+    };
+    const Pixel leftBefore = at(left), rightBefore = at(right);
+
+    MakeUpListItem* it = item(true, 3);
+    ASSERT_NE(it, nullptr);
+    const Vec2 start = onScreen(it->getIcon());
+    ScrollView* scroll = layer()->getBottomRow()->getTableView();
+    down(start);
+    move(start + Vec2(0, 20));
+    EXPECT_TRUE(scroll->isTouchEnabled()) << "still inside the bottom band";
+    const Vec2 lift(0, MakeUpLayer::kDragLift + MakeUpLayer::kBrushLift);
+    Vec2 finger = lips->convertToWorldSpace(left) - lift;
+    move(finger);
+    EXPECT_FALSE(scroll->isTouchEnabled()) << "out of the band: the list stops scrolling";
+    move(finger + Vec2(1, 0));
+    step();
+    EXPECT_NE(at(left), leftBefore) << "the first disc is in";
+    EXPECT_EQ(at(right), rightBefore) << "the far side is untouched yet";
+    finger = lips->convertToWorldSpace(right) - lift;
+    move(finger);
+    move(finger + Vec2(1, 0));
+    step();
+    EXPECT_NE(at(right), rightBefore);
+    EXPECT_NE(layer()->getDragSprite(), nullptr);
+    up(finger);
+    EXPECT_TRUE(scroll->isTouchEnabled()) << "scrolls again after the release";
+    EXPECT_EQ(layer()->getDragSprite(), nullptr);
+    step();
+    EXPECT_NE(at(right), rightBefore) << "the strokes stay";
+    EXPECT_EQ(layer()->getSelections()[5].first, 4.0f);
+}
+
+TEST_F(MakeUpTest, EmptyListsAreNotShownAndAnEmptySideColumnHidesThePanel)
+{
+    openMakeUp();
+    goToPage(4);
+    EXPECT_EQ(layer()->getSideColumn(), nullptr);
+    EXPECT_FALSE(layer()->getSidePanel()->isVisible());
+    EXPECT_NE(layer()->getBottomRow(), nullptr);
+    goToPage(8);
+    EXPECT_EQ(layer()->getBottomRow(), nullptr) << "the accessory buttons stand in its place";
+    EXPECT_TRUE(layer()->getSidePanel()->isVisible());
+    for (int k = 1; k <= 3; ++k) EXPECT_NE(layer()->getChildByTag(MakeUpLayer::kAccessoryTagBase + k), nullptr);
+    EXPECT_EQ(layer()->getChildByTag(1001)->getScale(), 1.5f) << "earrings highlighted";
+}
+
+TEST_F(MakeUpTest, PreviousFromTheNecklacePageReturnsToTheBlusherWithItsCanvas)
+{
+    openMakeUp();
+    goToPage(8);
+    tapAccessory(2);
+    ASSERT_EQ(layer()->getCategory(), 9);
+    EXPECT_EQ(layer()->getChildByTag(1002)->getScale(), 1.5f);
+    EXPECT_EQ(layer()->getChildByTag(1001)->getScale(), 1.2f);
+    tapItem(false, 3);
+    EXPECT_TRUE(shows(part("necklace"), "MakeUp/necklace/necklace_view/4.png"));
+    Trace::instance().clearCaptured();
+    previousPage();
+    EXPECT_EQ(layer()->getCategory(), 7);
+    EXPECT_EQ(layer()->getCanvas(), canvas("blusher"));
+    EXPECT_EQ(layer()->getChildByTag(1001), nullptr) << "the accessory buttons are gone";
+    EXPECT_NE(layer()->getBottomRow(), nullptr);
+    EXPECT_EQ(events("makeup7"), 1u);
+}
+
+class MakeUpFinaleTest : public MakeUpTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MakeUpFinaleTest, NextOnTheAccessoryPageOpensTheFinaleWhicheverAccessoryIsShown)
+{
+    openMakeUp();
+    goToPage(8);
+    if (GetParam() > 1) tapAccessory(GetParam());
+    tapItem(false, 2);
+    const MakeUpLayer::Selections chosen = layer()->getSelections();
+    RefPtr<MakeUpLayer> keep(layer());
+    nextPage();
+    EXPECT_FALSE(keep->isRunning()) << "the layer has gone";
+    EXPECT_EQ(keep->getCategory(), 0);
+    ShowLayer* show = nullptr;
+    for (Node* c : makeup->getChildren())
+        if (auto* s = dynamic_cast<ShowLayer*>(c)) show = s;
+    ASSERT_NE(show, nullptr);
+    EXPECT_EQ(show->getType(), 3);
+    EXPECT_EQ(show->getPanelNode(), photo());
+    for (size_t k = 0; k < 10; ++k) EXPECT_EQ(show->getSelections()[k], chosen[k]) << k;
+    EXPECT_EQ(photo()->getContentSize(), Director::getInstance()->getWinSize());
+    EXPECT_EQ(countTrace("audio", {"pay.mp3"}), 1u);
+    EXPECT_EQ(events("makeup0"), 1u);
+}
+
+std::string accessoryName(const ::testing::TestParamInfo<int>& info)
+{
+    static const char* const names[] = {"", "Earrings", "Necklace", "Tattoo"};
+    return names[info.param];
+}
+INSTANTIATE_TEST_SUITE_P(Accessory, MakeUpFinaleTest, ::testing::Values(1, 2, 3), accessoryName);
+
+TEST_F(MakeUpTest, ColourSwatchesCarryThePaletteColours)
+{
+    openMakeUp();
+    for (int category : {2, 3}) {
+        nextPage();
+        ASSERT_EQ(layer()->getCategory(), category);
+        for (int i = 0; i < 4; ++i) {
+            MakeUpListItem* it = item(true, i);
+            ASSERT_NE(it, nullptr);
+            auto* tint = dynamic_cast<ShaderSprite*>(it->getIcon()->getChildByName("Sprite"));
+            ASSERT_NE(tint, nullptr);
+            std::array<float, 4> c{};
+            ASSERT_TRUE(tint->getGLProgramState()->getUniform("b_color", c));
+            const Color4F want = GameData::getInstance()->getColors(category == 2 ? i + 1 : i + 9);
+            EXPECT_NEAR(c[0], want.r, 1e-5);
+            EXPECT_NEAR(c[1], want.g, 1e-5);
+            EXPECT_NEAR(c[2], want.b, 1e-5);
+        }
+    }
+}
+
+TEST_F(MakeUpTest, PagingIsIgnoredWhileADragRuns)
+{
+    openMakeUp();
+    goToPage(5);
+    MakeUpListItem* it = item(true, 0);
+    const Vec2 start = onScreen(it->getIcon());
+    down(start);
+    move(start + Vec2(0, 300));
+    EXPECT_TRUE(layer()->getIsDragging());
+    layer()->onNextPage(layer()->getNextButton());
+    EXPECT_EQ(layer()->getCategory(), 5);
+    up(start + Vec2(0, 300));
+    EXPECT_FALSE(layer()->getIsDragging());
+}
+
+TEST_F(MakeUpTest, TheBackKeyDoesNothingAndEveryFifthBackShowsAnInterstitial)
+{
+    openMakeUp();
+    key(EventKeyboard::KeyCode::KEY_BACK);
+    step(3);
+    EXPECT_EQ(Director::getInstance()->getRunningSceneClassName(), "MakeUpScene");
+    GameData::getInstance()->setADFullIndex(3); // four backs elsewhere
+    tapAt(perVec(0.1f, 0.9f));
+    step();
+    EXPECT_EQ(Director::getInstance()->getRunningSceneClassName(), "HomeScene");
+    EXPECT_EQ(countTrace("toolkit", {"doShowFullAd"}), 0u);
+    wait(0.1);
+    Director::getInstance()->replaceScene(MakeUpScene::create());
+    step(2);
+    tapAt(perVec(0.1f, 0.9f));
+    step();
+    EXPECT_EQ(countTrace("toolkit", {"doShowFullAd"}), 1u) << "the fifth";
+}
+
+TEST_F(MakeUpTest, PrincessOutsideOneToThreeShowsTheThird)
+{
+    for (int index : {0, 4}) {
+        launch();
+        ASSERT_TRUE(runUntilScene("ChooseScene"));
+        GameData::getInstance()->setPersonType(index);
+        Director::getInstance()->replaceScene(MakeUpScene::create());
+        step(2);
+        EXPECT_EQ(scene<MakeUpScene>()->getType(), 3) << index;
+        EXPECT_EQ(scene<MakeUpScene>()->getPhotoNode()->getChildren().front()->getName(), "img/Spa/shenzi_3.png");
+        quit();
+    }
+}
+
+} // namespace

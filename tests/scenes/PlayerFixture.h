@@ -1,0 +1,82 @@
+#pragma once
+// The real game played with one finger through the engine's touch dispatch,
+// every touch and wait also written down as a script line: a game played
+// in-process can be replayed by the real executable (build/salon --script),
+// from the loading screen on, for its events and its screenshots.
+#include "support/GameTest.h"
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+namespace testsupport {
+
+class PlayerFixture : public GameTest {
+protected:
+    // Where a node's anchor is drawn, in screen points.
+    static eng::Vec2 onScreen(const eng::Node* n) { return n->convertToWorldSpace(n->getAnchorPointInPoints()); }
+    // A node's local origin in screen points.
+    static eng::Vec2 corner(const eng::Node* n) { return n->convertToWorldSpace(eng::Vec2::ZERO); }
+
+    // ---- the recorded input ----
+    void rec(const char* format, double a = 0, double b = 0)
+    {
+        char line[128];
+        std::snprintf(line, sizeof line, format, a, b);
+        script += line;
+        script += '\n';
+    }
+    void down(const eng::Vec2& p)
+    {
+        touchDown(p.x, p.y);
+        step();
+        rec("down %.2f %.2f", p.x, p.y);
+    }
+    void move(const eng::Vec2& p)
+    {
+        touchMove(p.x, p.y);
+        step();
+        rec("move %.2f %.2f", p.x, p.y);
+    }
+    void up(const eng::Vec2& p)
+    {
+        touchUp(p.x, p.y);
+        step();
+        rec("up %.2f %.2f", p.x, p.y);
+    }
+    void wait(double seconds)
+    {
+        advance(seconds);
+        rec("wait %.3f", seconds);
+    }
+    // A tap and the 0.05 s until the click fires.
+    void tapAt(const eng::Vec2& p)
+    {
+        tap(p.x, p.y);
+        rec("tap %.2f %.2f", p.x, p.y);
+        wait(0.06);
+    }
+    // A screenshot of the replay (nothing here).
+    void shot(const std::string& name)
+    {
+        if (!shotDir.empty()) script += "shot " + shotDir + "/" + name + ".png\n";
+    }
+
+    // The executable's way from the loading screen into an activity: the
+    // turntable to `princess`, start, then the home tile at `tile` (fractions
+    // of the window), until `sceneClass` runs. In design points of `design`.
+    std::string wayFromLoading(int princess, const eng::Size& design, eng::Vec2 tile, const char* sceneClass) const
+    {
+        std::ostringstream s;
+        s << "until ChooseScene\nwait 3\n";
+        for (int k = 1; k < princess; ++k) s << "tap " << 0.12f * design.width << " " << 0.18f * design.height << "\nwait 0.7\n";
+        s << "tap " << 0.5f * design.width << " " << 0.18f * design.height << "\nuntil HomeScene\nwait 0.5\n";
+        if (!shotDir.empty()) s << "shot " << shotDir << "/0-home.png\n";
+        s << "tap " << tile.x * design.width << " " << tile.y * design.height << "\nuntil " << sceneClass << "\nwait 0.02\n";
+        return s.str();
+    }
+
+    std::string script;  // what this player did, as script lines
+    std::string shotDir; // where the replay's screenshots go; none when empty
+};
+
+} // namespace testsupport
