@@ -1,5 +1,6 @@
 #include "scenes/front/LoadingScene.h"
 #include "scenes/front/ChooseScene.h"
+#include "scenes/makeup/ShaderSprite.h"
 #include "app/Audio.h"
 #include <memory>
 #include <string>
@@ -52,6 +53,18 @@ void LoadingScene::initView()
     auto* logo = Sprite::create("logo.png");
     logo->setPosition(Vec2(win.width / 2, win.height / 2));
     layer->addChild(logo);
+
+    // The brows and lashes are drawn with the tint program. The software
+    // renderer compiles a program for real at its first draw (tens of
+    // milliseconds): draw it here once, a white point on the white screen, so
+    // no makeup page stutters later.
+    if (auto* tint = ShaderSprite::createWithTexture(Texture2D::getWhite(), SHADER_COLOR_OVERLAY)) {
+        tint->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
+        tint->setBlendColor4F(Color4F(1, 1, 1, 1));
+        tint->setPosition(Vec2(0.5f, 0.5f));
+        tint->setName("tintWarmUp");
+        layer->addChild(tint);
+    }
 
     auto* cache = Director::getInstance()->getTextureCache();
     // The cache retains the scene's completions only through this scene's

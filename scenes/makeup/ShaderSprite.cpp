@@ -16,6 +16,15 @@ ShaderSprite* ShaderSprite::create(const std::string& name, ShaderType kind)
     return sprite;
 }
 
+ShaderSprite* ShaderSprite::createWithTexture(Texture2D* texture, ShaderType kind)
+{
+    auto* sprite = new ShaderSprite();
+    sprite->initWithTexture(texture);
+    sprite->init(kind);
+    sprite->autorelease();
+    return sprite;
+}
+
 const char* ShaderSprite::fragmentShaderFile(ShaderType kind)
 {
     switch (kind) {

@@ -30,6 +30,8 @@ public:
     // `name`, drawn with `kind`; a missing picture leaves an empty sprite. Null
     // for a name shorter than 2 characters. Autoreleased.
     static ShaderSprite* create(const std::string& name, ShaderType kind);
+    // A sprite of the whole `texture` drawn with `kind` (the loading screen's warm-up). Autoreleased.
+    static ShaderSprite* createWithTexture(eng::Texture2D* texture, ShaderType kind);
 
     using eng::Sprite::init;
     // Stores the kind and installs its program; always true.
