@@ -5,6 +5,7 @@
 #include "platform/CPlatformDelegate.h"
 #include "scene/vaqNodeUtils.h"
 #include "scenes/front/ChooseScene.h"
+#include "scenes/makeup/DressUpScene.h"
 #include "scenes/makeup/MakeUpScene.h"
 #include "scenes/spa/SPAScene.h"
 
@@ -96,11 +97,12 @@ void HomeScene::onBack()
 
 void HomeScene::onActivity(Item item)
 {
-    // The dress-up scene is opened here once it exists.
     if (item == kSpa) {
         if (auto* spa = SPAScene::create()) Director::getInstance()->replaceScene(spa);
     } else if (item == kMakeUp) {
         if (auto* makeup = MakeUpScene::create()) Director::getInstance()->replaceScene(makeup);
+    } else if (item == kDressUp) {
+        if (auto* dressUp = DressUpScene::create()) Director::getInstance()->replaceScene(dressUp);
     }
     Audio::getInstance()->playEffect("music/click.wav");
     const char* event = item == kSpa ? "spa" : item == kMakeUp ? "makeup" : "dressup";

@@ -16,7 +16,8 @@
 #include "engine/engine.h"
 #include <string>
 
-enum ShaderType {
+// A fixed underlying type: any other value is a valid kind without a program.
+enum ShaderType : int {
     SHADER_GRAY = 1,
     SHADER_COLOR_OVERLAY = 2,
     SHADER_CLOTHES_NORMAL = 3,

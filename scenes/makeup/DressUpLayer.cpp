@@ -1,0 +1,284 @@
+#include "scenes/makeup/DressUpLayer.h"
+#include "app/Audio.h"
+#include "app/GameConfig.h"
+#include "app/GameData.h"
+#include "app/PriceDataManager.h"
+#include "engine/ui/Button.h"
+#include "gui/MySprite.h"
+#include "gui/vaqUITableView.h"
+#include "scene/vaqNodeUtils.h"
+#include "scenes/front/HomeScene.h"
+#include "scenes/makeup/DressUpListItem.h"
+#include "scenes/makeup/RedCarpetLayer.h"
+#include <cstdio>
+#include <string>
+
+using namespace eng;
+
+namespace {
+
+constexpr float kPanelSlideSeconds = 0.5f;
+constexpr float kButtonSlideSeconds = 0.2f;
+
+Size winSize() { return Director::getInstance()->getWinSize(); }
+void playClick() { Audio::getInstance()->playEffect("music/click.wav"); }
+
+} // namespace
+
+DressUpLayer* DressUpLayer::create()
+{
+    auto* layer = new DressUpLayer();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+DressUpLayer::~DressUpLayer()
+{
+    unscheduleAllCallbacks();
+    stopAllActions();
+}
+
+void DressUpLayer::onEnter()
+{
+    Layer::onEnter();
+    initView();
+}
+
+const char* DressUpLayer::partName(int category)
+{
+    static const char* const parts[] = {"hair", "hair", "skirt", "jacket", "pants", "necklace", "earrings", "shoes"};
+    return category >= 1 && category <= 8 ? parts[category - 1] : nullptr;
+}
+
+Node* DressUpLayer::getHandleSprite(int category) const
+{
+    const char* name = partName(category);
+    return name && m_panelNode ? m_panelNode->getChildByName(name) : nullptr;
+}
+
+void DressUpLayer::setViewFileName(int category, int number, char* buffer, size_t size) const
+{
+    switch (category) {
+    case 1: std::snprintf(buffer, size, "img/MakeUp/hairStyle/hair_%d/%d.png", number, m_selections[1]); break;
+    case 2: std::snprintf(buffer, size, "img/MakeUp/hairStyle/hair_%d/%d.png", m_selections[0], number); break;
+    case 3: std::snprintf(buffer, size, "img/Skirt/Skirt_%d.png", number); break;
+    case 4: std::snprintf(buffer, size, "img/Jacket/jacket_%d.png", number); break;
+    case 5: std::snprintf(buffer, size, "img/Pants/pants_%d.png", number); break;
+    case 6: std::snprintf(buffer, size, "MakeUp/necklace/necklace_view/%d.png", number); break;
+    case 7: std::snprintf(buffer, size, "MakeUp/earrings/earrings_view/%d.png", number); break;
+    case 8: std::snprintf(buffer, size, "img/Shoes/Shoes_%d.png", number); break;
+    default: if (size) buffer[0] = '\0'; break;
+    }
+}
+
+void DressUpLayer::initView()
+{
+    const Size w = winSize();
+    m_money = GameData::getInstance()->getGoldNum();
+
+    Scale9Sprite* panel = vaq_CreateScale9Sprite("img/renwujiemian.png", Size(251, 800));
+    panel->setContentSize(Size(251, 800));
+    panel->setPosition(Vec2(w.width + panel->getContentSize().width - 25, 0.5f * w.height));
+    addChild(panel);
+    m_sidePanel = panel;
+
+    auto* back = MySprite::createWithSpriteFrameName("other_icon/fanhui.png", [](Ref*) { HomeScene::returnFromActivity(); }, Shrink);
+    back->setPosition(perVec(0.1f, 0.9f));
+    addChild(back);
+
+    auto* next = MySprite::create("show_next.png", [this](Ref*) { onRedCarpet(); }, Shrink);
+    next->setPosition(perVec(0.9f, 0.9f));
+    next->setScale(0.7f);
+    addChild(next);
+
+    m_counts = PriceDataManager::getInstance()->getDressUpList();
+    m_category = 1;
+    m_selections = {int(m_hairNumber.y), int(m_hairNumber.x), 0, 0, 0, m_necklaceNumber, m_earringsNumber, 0};
+
+    loadView();
+    loadListView(1);
+    setVisibleToBtn(1);
+}
+
+void DressUpLayer::loadView()
+{
+    const Size w = winSize();
+    const Vec2 start = perVec(-0.1f, 0.775f);
+    for (int i = 1; i <= 8; ++i) {
+        char frame[48];
+        std::snprintf(frame, sizeof frame, "DressUp/dressup_%d.png", i);
+        auto* button = ui::Button::create(frame, frame, frame, ui::TextureResType::PLIST);
+        button->setTag(i);
+        button->setSwallowTouches(false);
+        button->addTouchEventListener([this](Ref* s, ui::Widget::TouchEventType t) { menu_callBack(s, t); });
+        button->setPosition(start - Vec2(0, float(i - 1) * 0.08f * w.height));
+        button->runAction(MoveBy::create(kButtonSlideSeconds, Vec2(0.2f * w.width, 0)));
+        char select[48];
+        std::snprintf(select, sizeof select, "DressUp/dressup_select_%d.png", i);
+        Sprite* highlight = vaq_CreateSprite(select);
+        vaq_ToNodeCenter(highlight, button);
+        highlight->setName("selectIcon");
+        button->addChild(highlight);
+        addChild(button);
+    }
+}
+
+void DressUpLayer::menu_callBack(Ref* sender, ui::Widget::TouchEventType type)
+{
+    auto* button = dynamic_cast<Node*>(sender);
+    if (!button) return;
+    const int tag = button->getTag();
+    switch (type) {
+    case ui::Widget::TouchEventType::BEGAN: button->setScale(0.9f); break;
+    case ui::Widget::TouchEventType::ENDED:
+        playClick();
+        button->setScale(1.0f);
+        if (tag < 100) {
+            m_category = tag;
+            loadListView(tag);
+            setVisibleToBtn(tag);
+        }
+        break;
+    case ui::Widget::TouchEventType::CANCELED:
+        button->setScale(1.0f);
+        if (tag < 100) setVisibleToBtn(m_category);
+        break;
+    case ui::Widget::TouchEventType::MOVED: break;
+    }
+}
+
+void DressUpLayer::setVisibleToBtn(int category)
+{
+    for (int i = 1; i <= 8; ++i)
+        if (Node* button = getChildByTag(i))
+            if (Node* highlight = button->getChildByName("selectIcon")) highlight->setVisible(i == category);
+}
+
+int DressUpLayer::itemCount(int category) const
+{
+    if (category < 1 || category > PriceDataManager::kDressUpPlaces || !m_counts) return 0;
+    PriceDataModel* list = m_counts[category - 1];
+    return list ? list->getCount() : 0;
+}
+
+void DressUpLayer::loadListView(int category)
+{
+    if (m_list) m_list->removeFromParent();
+    m_list = nullptr;
+    const int count = itemCount(category);
+    if (count <= 0) {
+        m_sidePanel->setVisible(false);
+        return;
+    }
+    m_sidePanel->setVisible(true);
+    const Size w = winSize();
+    auto* list = vaqUITableView::create(Size(0.3f * w.width, 770), Size(0.3f * w.width, 156), true);
+    list->setAnchorPoint(Vec2(0.5f, 0.5f));
+    list->setDirection(false);
+    list->setPosition(perVec(0.3f, 0.505f, m_sidePanel));
+    list->setCellProcessCallback(CallFuncN::create([this](Node* cell) { _cellProcess(cell); }));
+    list->setCellShowCallback(CallFuncN::create([this](Node* cell) { _cellShow(cell); }));
+    m_sidePanel->addChild(list);
+    m_list = list;
+    list->cellCount = unsigned(count);
+    list->reloadData();
+    const float panelWidth = m_sidePanel->getContentSize().width;
+    m_sidePanel->stopAllActions();
+    m_sidePanel->setPositionX(w.width + panelWidth - 25);
+    m_sidePanel->runAction(MoveBy::create(kPanelSlideSeconds, Vec2(-panelWidth, 0)));
+}
+
+void DressUpLayer::_cellProcess(Node*)
+{
+    if (!m_list) return;
+    const int i = int(m_list->currentIndex);
+    TableViewCell* cell = m_list->getCurrentCell();
+    if (!cell) cell = m_list->addCell();
+    const bool chosen = i == getSelection(m_category) - 1;
+    if (auto* item = dynamic_cast<DressUpListItem*>(cell->getChildByName("content"))) {
+        item->setTag(1);
+        item->onSelectShow(chosen);
+        item->updateRecord(m_category, i);
+        return;
+    }
+    DressUpListItem* item = DressUpListItem::create(m_category, i);
+    if (!item) return;
+    item->setTag(1);
+    item->setAnchorPoint(Vec2(0.5f, 0.5f));
+    item->setPosition(perVec(0.5f, 0.5f, cell));
+    item->setSelectCallback([this](Ref* s) { onSelectState(s); });
+    item->setName("content");
+    cell->addChild(item);
+    item->onSelectShow(chosen);
+}
+
+void DressUpLayer::_cellShow(Node*)
+{
+    TableViewCell* cell = m_list ? m_list->getCurrentCell() : nullptr;
+    if (auto* item = cell ? dynamic_cast<DressUpListItem*>(cell->getChildByName("content")) : nullptr)
+        item->onSelectShow(int(m_list->currentIndex) == getSelection(m_category) - 1);
+}
+
+void DressUpLayer::onSelectState(Ref* sender)
+{
+    playClick();
+    auto* icon = dynamic_cast<Node*>(sender);
+    if (!icon || m_category < 1 || m_category > 8) return;
+    m_selections[size_t(m_category - 1)] = icon->getTag();
+    if (m_list) m_list->onShowTable();
+    onChangeActorState();
+}
+
+void DressUpLayer::dressPart(const char* part, const std::string& picture, bool show) const
+{
+    auto* s = m_panelNode ? dynamic_cast<Sprite*>(m_panelNode->getChildByName(part)) : nullptr;
+    if (!s) return;
+    SpriteFrame* frame = vaq_GetSpriteFrame(picture);
+    if (frame->getTexture()) s->setSpriteFrame(frame);
+    s->setVisible(show);
+}
+
+void DressUpLayer::onChangeActorState()
+{
+    if (m_category < 1 || m_category > 8) return;
+    if (m_category == 3 && !m_isSkirt) {
+        // A skirt is worn alone.
+        m_isSkirt = true;
+        dressPart("jacket", "img/Jacket/jacket_0.png", false);
+        dressPart("pants", "img/Pants/pants_0.png", false);
+        m_selections[3] = m_selections[4] = 0;
+    } else if ((m_category == 4 || m_category == 5) && m_isSkirt) {
+        // A jacket or trousers take the skirt off; the other half is the basic piece.
+        m_isSkirt = false;
+        dressPart("skirt", "img/Skirt/Skirt_1.png", false);
+        if (m_category == 4)
+            dressPart("pants", "img/Pants/pants_0.png", true);
+        else
+            dressPart("jacket", "img/Jacket/jacket_0.png", true);
+        m_selections[2] = 0;
+    }
+    char picture[96];
+    setViewFileName(m_category, m_selections[size_t(m_category - 1)], picture, sizeof picture);
+    dressPart(partName(m_category), picture, true);
+}
+
+void DressUpLayer::onRedCarpet()
+{
+    Audio::getInstance()->playEffect("music/pay.mp3");
+    if (m_panelNode) {
+        const Size w = winSize();
+        const Size design = *GameConfig::getDesignDeviceSize();
+        m_panelNode->setPositionX(m_panelNode->getPositionX() + (w.width - design.width) / 2);
+        m_panelNode->setContentSize(w);
+    }
+    if (backgroundCallback) backgroundCallback();
+    if (auto* carpet = RedCarpetLayer::create()) {
+        carpet->setPhotoNode(m_panelNode);
+        if (Scene* running = Director::getInstance()->getRunningScene()) running->addChild(carpet);
+    }
+    removeFromParentAndCleanup(true);
+}

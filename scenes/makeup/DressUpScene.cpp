@@ -1,0 +1,190 @@
+#include "scenes/makeup/DressUpScene.h"
+#include "app/Audio.h"
+#include "app/GameConfig.h"
+#include "app/GameData.h"
+#include "platform/CPlatformDelegate.h"
+#include "scene/vaqNodeUtils.h"
+#include "scenes/makeup/DressUpLayer.h"
+#include "scenes/makeup/MakeUpLayer.h"
+#include "scenes/makeup/ShaderSprite.h"
+#include <cstdio>
+#include <string>
+
+using namespace eng;
+
+namespace {
+
+std::string numbered(const char* pattern, int a, int b = 0)
+{
+    char name[96];
+    std::snprintf(name, sizeof name, pattern, a, b);
+    return name;
+}
+
+// A picture of the sprite-frame cache only; an empty sprite when it has none.
+Sprite* cached(const std::string& frame) { return Sprite::createWithSpriteFrameName(frame); }
+
+ShaderSprite* tinted(const std::string& frame, int colour)
+{
+    ShaderSprite* s = ShaderSprite::create("#" + frame, SHADER_COLOR_OVERLAY);
+    s->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    s->setBlendColor4F(GameData::getInstance()->getColors(colour));
+    return s;
+}
+
+} // namespace
+
+DressUpScene* DressUpScene::create()
+{
+    auto* s = new DressUpScene();
+    if (s->init()) {
+        s->autorelease();
+        return s;
+    }
+    delete s;
+    return nullptr;
+}
+
+// The selections start as the face the makeup starts from.
+DressUpScene::DressUpScene()
+    : m_selections{{{1, 1}, {1, 1}, {1, 1}, {1, 1}, {0, 1}, {1, 1}, {0, 1}, {1, 0}, {1, 0}, {1, 0}}}
+{
+    auto* nc = NotificationCenter::getInstance();
+    nc->addObserver(this, [this](Ref* sender) { onGameResumeNotified(sender); }, "resume");
+    nc->addObserver(this, [this](Ref* sender) { onGamePauseNotified(sender); }, "pause");
+}
+
+DressUpScene::~DressUpScene()
+{
+    auto* nc = NotificationCenter::getInstance();
+    nc->removeObserver(this, "resume");
+    nc->removeObserver(this, "pause");
+    unscheduleAllCallbacks();
+    stopAllActions();
+}
+
+void DressUpScene::onGamePauseNotified(Ref*)
+{
+    if (Audio::getInstance()->getMusicCanPlay()) Audio::getInstance()->pauseBackgroundMusic();
+}
+
+void DressUpScene::onGameResumeNotified(Ref*)
+{
+    if (Audio::getInstance()->getMusicCanPlay()) Audio::getInstance()->resumeBackgroundMusic();
+}
+
+void DressUpScene::onEnter()
+{
+    CSceneEx::onEnter();
+    auto* platform = CPlatformDelegate::getInstance();
+    platform->setBannerVisible(true);
+    platform->doRequestFullAd();
+    initView();
+}
+
+void DressUpScene::onExit()
+{
+    CSceneEx::onExit();
+    CPlatformDelegate::getInstance()->setBannerVisible(false);
+}
+
+void DressUpScene::initView()
+{
+    const Size w = Director::getInstance()->getWinSize();
+    m_background = vaq_CreateSprite("img/dressup_beijing.png");
+    m_background->setPosition(perVec(0.5f, 0.5f));
+    m_background->setScale(GameConfig::getInstance()->getBgScale());
+    addChild(m_background, -1);
+
+    Node* photo = Node::create();
+    photo->setName("PhotoNode");
+    photo->setContentSize(*GameConfig::getDesignDeviceSize());
+    photo->setAnchorPoint(Vec2(0.5f, 0));
+    photo->setPosition(Vec2(0.5f * w.width, 0));
+    addChild(photo);
+    m_photoNode = photo;
+
+    m_type = GameData::getInstance()->getPersonType();
+    const int face = (m_type == 1 || m_type == 2) ? m_type : 3;
+
+    // The small face is the makeup's face at a quarter of its size.
+    constexpr float kFace = 0.234f;
+    struct Part {
+        Sprite* sprite;
+        float fx, fy, scale;
+        const char* name;
+        Vec2 anchor;
+    };
+    const Vec2 centre(0.5f, 0.5f), bottom(0.5f, 0), top(0.5f, 1);
+    const Part parts[] = {
+        {vaq_CreateSprite(numbered("img/luomo_%d.png", m_type)), 0.5f, 0.11f, 1, nullptr, bottom},
+        {vaq_CreateSprite("img/Spa/yanbai.png"), 0.55f, 0.78f, kFace, nullptr, centre},
+        {cached("MakeUp/eyepupil/eyepupil_view/1.png"), 0.55f, 0.76f, kFace, "eyepupil", centre},
+        {vaq_CreateSprite(numbered("img/Spa/lian_%d.png", face)), 0.553f, 0.767f, kFace, nullptr, centre},
+        {tinted("MakeUp/eyebrow/eyebrowView/1.png", 1), 0.55f, 0.775f, kFace, "eyebrow", centre},
+        {cached("MakeUp/eyeshadow/eyeshadowstyle/0.png"), 0.55f, 0.76f, kFace, "eyeshadow", centre},
+        {tinted("MakeUp/eyelash/eyelashView/1.png", 9), 0.55f, 0.762f, kFace, "eyelash", centre},
+        {cached("MakeUp/lipstick/lipstick_view/1.png"), 0.553f, 0.733f, kFace, "lipstick", centre},
+        {cached("MakeUp/blusher/blusher_view/0.png"), 0.552f, 0.747f, 0.232f, "blusher", centre},
+        {vaq_CreateSprite("img/Shoes/Shoes_1.png"), 0.553f, 0.138f, 1, "shoes", bottom},
+        {vaq_CreateSprite("img/Pants/pants_0.png"), 0.554f, 0.745f, 1, "pants", top},
+        {vaq_CreateSprite("img/Jacket/jacket_0.png"), 0.554f, 0.745f, 1, "jacket", top},
+        {Sprite::create("img/Skirt/Skirt_1.png"), 0.554f, 0.745f, 1, "skirt", top},
+        {Sprite::create("img/MakeUp/hairStyle/hair_1/1.png"), 0.535f, 0.756f, kFace, "hair", centre},
+        {cached("MakeUp/earrings/earrings_view/0.png"), 0.552f, 0.732f, kFace, "earrings", centre},
+        {cached("MakeUp/necklace/necklace_view/0.png"), 0.556f, 0.706f, kFace, "necklace", centre},
+        {cached("MakeUp/tattoo/tattoo_veiw/0.png"), 0.552f, 0.759f, kFace, "tattoo", centre},
+    };
+    for (const Part& p : parts) {
+        p.sprite->setAnchorPoint(p.anchor);
+        p.sprite->setPosition(perVec(p.fx, p.fy, photo));
+        p.sprite->setScale(p.scale);
+        if (p.name) p.sprite->setName(p.name);
+        photo->addChild(p.sprite);
+    }
+    photo->getChildByName("shoes")->setVisible(false);
+    photo->getChildByName("skirt")->setVisible(false);
+
+    onChangeSpirte();
+
+    m_layer = DressUpLayer::create();
+    const auto& hair = m_selections[0];
+    m_layer->setHairNumber(Vec2(hair.first, hair.second)); // (colour, style)
+    m_layer->setNecklaceNumber(int(m_selections[8].second));
+    m_layer->setEarringsNumber(int(m_selections[7].second));
+    m_layer->backgroundCallback = [this] {
+        m_background->setSpriteFrame(vaq_GetSpriteFrame("img/showpage_beijing.jpg"));
+        m_background->setScale(GameConfig::getInstance()->getBgScale());
+    };
+    m_layer->setPanelNode(photo);
+    addChild(m_layer.get());
+}
+
+void DressUpScene::onChangeSpirte()
+{
+    if (!m_saveState || !m_photoNode) return;
+    auto choice = [this](int category, bool side) {
+        const auto& c = m_selections[size_t(category - 1)];
+        return int(side ? c.second : c.first);
+    };
+    // Copies a picture's frame into a part, when both exist.
+    auto dress = [this](const char* part, const std::string& picture) -> Sprite* {
+        auto* s = dynamic_cast<Sprite*>(m_photoNode->getChildByName(part));
+        SpriteFrame* frame = vaq_GetSpriteFrame(picture);
+        if (!s || !frame->getTexture()) return nullptr;
+        s->setSpriteFrame(frame);
+        return s;
+    };
+    dress("hair", numbered(MakeUpLayer::getListFileName(1), choice(1, true), choice(1, false)));
+    if (auto* brows = dynamic_cast<ShaderSprite*>(dress("eyebrow", numbered(MakeUpLayer::getListFileName(2), choice(2, true))))) {
+        brows->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
+        brows->setBlendColor4F(GameData::getInstance()->getColors(choice(2, false)));
+    }
+    if (auto* lashes = dynamic_cast<ShaderSprite*>(dress("eyelash", numbered(MakeUpLayer::getListFileName(3), choice(3, true))))) {
+        lashes->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
+        lashes->setBlendColor4F(GameData::getInstance()->getColors(choice(3, false) + 8));
+    }
+    dress("eyepupil", numbered(MakeUpLayer::getListFileName(4), choice(4, false)));
+    for (int category : {5, 6, 7}) dress(MakeUpLayer::handleName(category), numbered(MakeUpLayer::getListFileName(category), choice(category, false)));
+    for (int category : {8, 9, 10}) dress(MakeUpLayer::handleName(category), numbered(MakeUpLayer::getListFileName(category), choice(category, true)));
+}

@@ -1,0 +1,39 @@
+#include "scenes/makeup/RedCarpetLayer.h"
+#include "gui/MySprite.h"
+#include "platform/CPlatformDelegate.h"
+#include "scene/vaqNodeUtils.h"
+#include "scenes/front/ChooseScene.h"
+
+using namespace eng;
+
+RedCarpetLayer* RedCarpetLayer::create()
+{
+    auto* layer = new RedCarpetLayer();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+void RedCarpetLayer::onEnter()
+{
+    Layer::onEnter();
+    CPlatformDelegate::getInstance()->setBannerVisible(false);
+    initView();
+}
+
+void RedCarpetLayer::initView()
+{
+    m_homeButton = MySprite::createWithSpriteFrameName("other_icon/zhuye.png", [](Ref*) {
+        // A new game begins at the turntable, the princesses already in place.
+        if (auto* choose = ChooseScene::create()) {
+            choose->setPeopleMove(false);
+            Director::getInstance()->replaceScene(choose);
+        }
+    }, Shrink);
+    m_homeButton->setPosition(perVec(0.1f, 0.9f));
+    addChild(m_homeButton);
+    CPlatformDelegate::getInstance()->doEventByName("showpage");
+}

@@ -1,0 +1,68 @@
+#pragma once
+// A player for the dress-up: opens it on the real game, from the home menu or
+// with makeup selections handed over, and dresses the doll with the finger
+// through the engine's touch dispatch (PlayerFixture writes the touches down).
+#include "app/GameData.h"
+#include "gui/MySprite.h"
+#include "gui/vaqUITableView.h"
+#include "scenes/PlayerFixture.h"
+#include "scenes/makeup/DressUpLayer.h"
+#include "scenes/makeup/DressUpListItem.h"
+#include "scenes/makeup/DressUpScene.h"
+
+namespace dressuptest {
+
+class DressUpFixture : public testsupport::PlayerFixture {
+protected:
+    // Loading → the dress-up with `princess`; with `makeup`, as the makeup finale hands it over.
+    DressUpScene* openDressUp(int princess = 1, const DressUpScene::Selections* makeup = nullptr)
+    {
+        launch();
+        EXPECT_TRUE(runUntilScene("ChooseScene"));
+        GameData::getInstance()->setPersonType(princess);
+        DressUpScene* s = DressUpScene::create();
+        eng::Director::getInstance()->replaceScene(s);
+        if (makeup) {
+            s->setSaveState(true);
+            s->onSaveStateHandleNumber(*makeup);
+        }
+        step(2);
+        dressUp = scene<DressUpScene>();
+        EXPECT_NE(dressUp, nullptr);
+        wait(0.6); // the buttons and the panel slide in
+        eng::Trace::instance().clearCaptured();
+        return dressUp;
+    }
+    DressUpLayer* layer() const { return dressUp->getDressUpLayer(); }
+    eng::Node* photo() const { return dressUp->getPhotoNode(); }
+    eng::Node* part(const char* name) const { return photo()->getChildByName(name); }
+    DressUpListItem* item(int i) const
+    {
+        vaqUITableView* list = layer()->getList();
+        eng::TableViewCell* cell = list ? list->getTableView()->cellAtIndex(i) : nullptr;
+        return cell ? dynamic_cast<DressUpListItem*>(cell->getChildByName("content")) : nullptr;
+    }
+    void tapCategory(int category)
+    {
+        eng::Node* b = layer()->getChildByTag(category);
+        ASSERT_NE(b, nullptr);
+        tapAt(onScreen(b));
+        wait(0.6);
+    }
+    void tapItem(int i)
+    {
+        DressUpListItem* it = item(i);
+        ASSERT_NE(it, nullptr) << "item " << i;
+        tapAt(onScreen(it->getIcon()));
+    }
+    // A category and one of its items.
+    void wear(int category, int i)
+    {
+        tapCategory(category);
+        tapItem(i);
+    }
+
+    DressUpScene* dressUp = nullptr;
+};
+
+} // namespace dressuptest

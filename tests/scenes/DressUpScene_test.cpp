@@ -1,0 +1,185 @@
+// The dress-up through the real game: the doll's default look, the makeup
+// handed over onto the small face, the category buttons, taps that dress her,
+// the skirt against jacket and trousers, and the way out.
+#include "app/PriceDataManager.h"
+#include "platform/CPlatformDelegate.h"
+#include "scene/vaqNodeUtils.h"
+#include "scenes/DressUpFixture.h"
+#include "scenes/makeup/RedCarpetLayer.h"
+#include "scenes/makeup/ShaderSprite.h"
+
+using namespace eng;
+using testsupport::Pixel;
+
+namespace {
+
+class DressUpTest : public dressuptest::DressUpFixture {
+protected:
+    static bool shows(Node* n, const std::string& name)
+    {
+        auto* s = dynamic_cast<Sprite*>(n);
+        SpriteFrame* f = vaq_GetSpriteFrame(name);
+        return s && f->getTexture() && s->getTexture() == f->getTexture() && s->getTextureRect() == f->getRect();
+    }
+    static std::array<float, 4> tint(Node* n)
+    {
+        std::array<float, 4> c{};
+        auto* s = dynamic_cast<Sprite*>(n);
+        EXPECT_TRUE(s && s->getGLProgramState()->getUniform("b_color", c));
+        return c;
+    }
+    static std::array<float, 4> palette(int i)
+    {
+        Color4F c = GameData::getInstance()->getColors(i);
+        return {c.r, c.g, c.b, 0};
+    }
+};
+
+TEST_F(DressUpTest, FromTheHomeMenuTheDollShowsTheDefaultLook)
+{
+    openDressUp(2);
+    ASSERT_EQ(photo()->getChildrenCount(), 17u);
+    EXPECT_EQ(photo()->getChildren().front()->getName(), "img/luomo_2.png");
+    EXPECT_TRUE(shows(part("eyebrow"), "MakeUp/eyebrow/eyebrowView/1.png"));
+    EXPECT_EQ(tint(part("eyebrow")), palette(1));
+    EXPECT_TRUE(shows(part("eyelash"), "MakeUp/eyelash/eyelashView/1.png"));
+    EXPECT_EQ(tint(part("eyelash")), palette(9));
+    EXPECT_TRUE(shows(part("eyepupil"), "MakeUp/eyepupil/eyepupil_view/1.png"));
+    EXPECT_TRUE(shows(part("lipstick"), "MakeUp/lipstick/lipstick_view/1.png"));
+    EXPECT_TRUE(shows(part("hair"), "img/MakeUp/hairStyle/hair_1/1.png"));
+    for (const char* none : {"eyeshadow", "blusher", "earrings", "necklace", "tattoo"}) {
+        auto* s = dynamic_cast<Sprite*>(part(none));
+        ASSERT_NE(s, nullptr);
+        EXPECT_NE(s->getSpriteFrame(), nullptr) << none;
+    }
+    EXPECT_TRUE(shows(part("necklace"), "MakeUp/necklace/necklace_view/0.png"));
+    EXPECT_TRUE(shows(part("jacket"), "img/Jacket/jacket_0.png"));
+    EXPECT_TRUE(shows(part("pants"), "img/Pants/pants_0.png"));
+    EXPECT_FALSE(part("skirt")->isVisible());
+    EXPECT_FALSE(part("shoes")->isVisible());
+    EXPECT_EQ(layer()->getCategory(), 1);
+    EXPECT_TRUE(layer()->getSidePanel()->isVisible());
+}
+
+TEST_F(DressUpTest, AfterMakeupTheSmallFaceShowsTheChosenShapeInTheChosenColour)
+{
+    setFrame(720, 1280); // the small face at full size, for its pixels
+    DressUpScene::Selections makeup{{{5, 3}, {4, 2}, {2, 3}, {6, 1}, {3, 1}, {2, 1}, {4, 1}, {1, 2}, {2, 5}, {3, 4}}};
+    openDressUp(1, &makeup);
+    EXPECT_TRUE(shows(part("eyebrow"), "MakeUp/eyebrow/eyebrowView/2.png"));
+    EXPECT_EQ(tint(part("eyebrow")), palette(4)) << "colour item 3 is palette colour 4";
+    EXPECT_TRUE(shows(part("eyelash"), "MakeUp/eyelash/eyelashView/3.png"));
+    EXPECT_EQ(tint(part("eyelash")), palette(10));
+    EXPECT_TRUE(shows(part("hair"), "img/MakeUp/hairStyle/hair_3/5.png"));
+    EXPECT_TRUE(shows(part("eyepupil"), "MakeUp/eyepupil/eyepupil_view/6.png"));
+    EXPECT_TRUE(shows(part("eyeshadow"), "MakeUp/eyeshadow/eyeshadowstyle/3.png"));
+    EXPECT_TRUE(shows(part("earrings"), "MakeUp/earrings/earrings_view/2.png"));
+    EXPECT_TRUE(shows(part("necklace"), "MakeUp/necklace/necklace_view/5.png"));
+    EXPECT_TRUE(shows(part("tattoo"), "MakeUp/tattoo/tattoo_veiw/4.png"));
+    EXPECT_EQ(layer()->getSelection(1), 3) << "the hair style goes on";
+    EXPECT_EQ(layer()->getSelection(2), 5) << "the hair colour goes on";
+    EXPECT_EQ(layer()->getSelection(6), 5);
+    EXPECT_EQ(layer()->getSelection(7), 2);
+
+    // On screen the brows are in palette colour 4 ("cc98be": blue well above green).
+    Sprite* brows = static_cast<Sprite*>(part("eyebrow"));
+    const Size s = brows->getContentSize();
+    int tinted = 0;
+    for (float x = 0; x < s.width; x += 4)
+        for (float y = 0; y < s.height; y += 4) {
+            const Vec2 p = brows->convertToWorldSpace(Vec2(x, y));
+            const Pixel px = pixelAt(p.x, p.y);
+            tinted += px.b > px.g + 12 && px.r > px.g + 12;
+        }
+    EXPECT_GT(tinted, 3);
+}
+
+TEST_F(DressUpTest, ASkirtTakesOffJacketAndTrousersAndAJacketTakesOffTheSkirt)
+{
+    openDressUp();
+    wear(4, 2);
+    wear(5, 3);
+    EXPECT_TRUE(shows(part("jacket"), "img/Jacket/jacket_3.png"));
+    EXPECT_TRUE(shows(part("pants"), "img/Pants/pants_4.png"));
+    wear(3, 1);
+    EXPECT_TRUE(layer()->getIsSkirt());
+    EXPECT_TRUE(part("skirt")->isVisible());
+    EXPECT_TRUE(shows(part("skirt"), "img/Skirt/Skirt_2.png"));
+    EXPECT_FALSE(part("jacket")->isVisible());
+    EXPECT_FALSE(part("pants")->isVisible());
+    EXPECT_EQ(layer()->getSelection(4), 0);
+    EXPECT_EQ(layer()->getSelection(5), 0);
+    wear(4, 4);
+    EXPECT_FALSE(layer()->getIsSkirt());
+    EXPECT_FALSE(part("skirt")->isVisible());
+    EXPECT_TRUE(shows(part("jacket"), "img/Jacket/jacket_5.png"));
+    EXPECT_TRUE(part("pants")->isVisible());
+    EXPECT_TRUE(shows(part("pants"), "img/Pants/pants_0.png")) << "the basic trousers";
+    EXPECT_EQ(layer()->getSelection(3), 0);
+}
+
+TEST_F(DressUpTest, AHairColourKeepsTheStyleAndTheReverse)
+{
+    openDressUp();
+    tapItem(3); // style 4
+    EXPECT_TRUE(shows(part("hair"), "img/MakeUp/hairStyle/hair_4/1.png"));
+    wear(2, 4);
+    EXPECT_TRUE(shows(part("hair"), "img/MakeUp/hairStyle/hair_4/5.png"));
+    wear(1, 1);
+    EXPECT_TRUE(shows(part("hair"), "img/MakeUp/hairStyle/hair_2/5.png"));
+    EXPECT_TRUE(item(1)->getSelectFrame()->isVisible());
+    EXPECT_FALSE(item(3)->getSelectFrame()->isVisible());
+}
+
+TEST_F(DressUpTest, OnlyTheCurrentCategorysButtonIsHighlightedAndAnEmptyListHidesThePanel)
+{
+    openDressUp();
+    auto highlighted = [this] {
+        std::vector<int> on;
+        for (int i = 1; i <= 8; ++i)
+            if (layer()->getChildByTag(i)->getChildByName("selectIcon")->isVisible()) on.push_back(i);
+        return on;
+    };
+    EXPECT_EQ(highlighted(), std::vector<int>{1});
+    tapCategory(8);
+    EXPECT_EQ(highlighted(), std::vector<int>{8});
+    EXPECT_EQ(layer()->getChildByTag(8)->getScale(), 1.0f) << "back to its size after the tap";
+    PriceDataManager::getInstance()->getDressUpList()[5]->setCount(0);
+    tapCategory(6);
+    EXPECT_FALSE(layer()->getSidePanel()->isVisible());
+    EXPECT_EQ(layer()->getList(), nullptr);
+    tapCategory(7);
+    EXPECT_TRUE(layer()->getSidePanel()->isVisible());
+    PriceDataManager::getInstance()->getDressUpList()[5]->setCount(8);
+}
+
+TEST_F(DressUpTest, NextOpensTheRedCarpetAndBackGoesHomeEveryFifthWithAnInterstitial)
+{
+    openDressUp();
+    RefPtr<DressUpLayer> keep(layer());
+    key(EventKeyboard::KeyCode::KEY_BACK);
+    step(2);
+    EXPECT_EQ(Director::getInstance()->getRunningSceneClassName(), "DressUpScene");
+    tapAt(perVec(0.9f, 0.9f));
+    step();
+    EXPECT_FALSE(keep->isRunning());
+    RedCarpetLayer* carpet = nullptr;
+    for (Node* c : dressUp->getChildren())
+        if (auto* r = dynamic_cast<RedCarpetLayer*>(c)) carpet = r;
+    ASSERT_NE(carpet, nullptr);
+    EXPECT_EQ(carpet->getPhotoNode(), photo());
+    EXPECT_EQ(photo()->getContentSize(), Director::getInstance()->getWinSize());
+    EXPECT_TRUE(shows(dressUp->getBackground(), "img/showpage_beijing.jpg"));
+    EXPECT_EQ(countTrace("audio", {"pay.mp3"}), 1u);
+    EXPECT_EQ(countTrace("toolkit", {"doEventByName", "showpage"}), 1u);
+
+    GameData::getInstance()->setADFullIndex(4);
+    Director::getInstance()->replaceScene(DressUpScene::create());
+    step(2);
+    tapAt(perVec(0.1f, 0.9f));
+    step();
+    EXPECT_EQ(Director::getInstance()->getRunningSceneClassName(), "HomeScene");
+    EXPECT_EQ(countTrace("toolkit", {"doShowFullAd"}), 1u);
+}
+
+} // namespace
