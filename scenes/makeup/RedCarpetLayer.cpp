@@ -26,6 +26,11 @@ void RedCarpetLayer::onEnter()
 
 void RedCarpetLayer::initView()
 {
+    m_photoButton = MySprite::createWithSpriteFrameName("Photo/photo_icon.png", [this](Ref* s) { onClickCallback(s); }, Gray);
+    m_photoButton->setPosition(perVec(0.5f, 0.08f));
+    m_photoButton->setTag(kPhotoTag);
+    addChild(m_photoButton);
+
     m_homeButton = MySprite::createWithSpriteFrameName("other_icon/zhuye.png", [](Ref*) {
         // A new game begins at the turntable, the princesses already in place.
         if (auto* choose = ChooseScene::create()) {
@@ -35,5 +40,13 @@ void RedCarpetLayer::initView()
     }, Shrink);
     m_homeButton->setPosition(perVec(0.1f, 0.9f));
     addChild(m_homeButton);
+
+    m_photoSequence.attach(this, "img/showpage_beijing.jpg");
+    m_photoSequence.setButtons({m_photoButton, m_homeButton});
     CPlatformDelegate::getInstance()->doEventByName("showpage");
+}
+
+void RedCarpetLayer::onClickCallback(Ref* sender)
+{
+    if (auto* button = dynamic_cast<Node*>(sender); button && button->getTag() == kPhotoTag) onSave();
 }

@@ -3,9 +3,11 @@
 // scene's photo node, below this layer) and the red carpet adds its buttons.
 // Hides the banner when it enters and reports "showpage".
 //
-// Built so far: the home button back to the princess selection. The photo
-// button comes with the photo sequence, the rate button with the rate prompt.
+// Two buttons: a photo (FinalePhoto: flash, capture, score view) and home, to
+// the princess selection without the entrance walk. The rate button comes
+// with the rate prompt.
 #include "engine/engine.h"
+#include "scenes/makeup/FinalePhoto.h"
 
 class MySprite;
 
@@ -20,12 +22,24 @@ public:
     virtual void setPhotoNode(eng::Node* v) { m_photoNode = v; }
 
     void initView();
+    // The photo button (tag 1).
+    void onClickCallback(eng::Ref* sender);
+    void onSave() { m_photoSequence.onSave(); }
+    void onFadeOutLayer(float dt) { m_photoSequence.onFadeOutLayer(dt); }
+    void onToNextScene(float dt) { m_photoSequence.onToNextScene(dt); }
+
+    MySprite* getPhotoButton() const { return m_photoButton; }
     MySprite* getHomeButton() const { return m_homeButton; }
+    eng::LayerColor* getFlashLayer() const { return m_photoSequence.getFlashLayer(); }
+
+    enum { kPhotoTag = 1 };
 
 protected:
     RedCarpetLayer() = default;
 
 private:
     eng::Node* m_photoNode = nullptr;
+    MySprite* m_photoButton = nullptr;
     MySprite* m_homeButton = nullptr;
+    FinalePhoto m_photoSequence;
 };

@@ -2,7 +2,10 @@
 #include "gui/MySprite.h"
 #include "platform/CPlatformDelegate.h"
 #include "scene/vaqNodeUtils.h"
+#include "app/Audio.h"
 #include "scenes/front/HomeScene.h"
+#include "scenes/makeup/DressUpScene.h"
+#include "scenes/makeup/MakeUpScene.h"
 
 using namespace eng;
 
@@ -28,7 +31,51 @@ void ShowLayer::onEnter()
 
 void ShowLayer::initView()
 {
+    const Size w = Director::getInstance()->getWinSize();
+    auto click = [this](Ref* sender) { onClickCallback(sender); };
+    m_photoButton = MySprite::createWithSpriteFrameName("Photo/photo_icon.png", click, Gray);
+    m_photoButton->setPosition(Vec2(0.5f * w.width, 0.055f * w.height + 105));
+    m_photoButton->setTag(kPhotoTag);
+    addChild(m_photoButton);
+
+    m_nextButton = MySprite::create("show_next.png", click, Shrink);
+    m_nextButton->setPosition(perVec(0.9f, 0.9f));
+    m_nextButton->setScale(0.7f);
+    m_nextButton->setTag(m_type == 3 ? kNextToDressUpTag : kNextToMakeUpTag);
+    m_nextButton->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.7f, 0.85f), ScaleTo::create(0.7f, 0.7f))));
+    addChild(m_nextButton);
+
     m_backButton = MySprite::createWithSpriteFrameName("other_icon/fanhui.png", [](Ref*) { HomeScene::returnFromActivity(); }, Shrink);
     m_backButton->setPosition(perVec(0.1f, 0.9f));
     addChild(m_backButton);
+
+    m_photoSequence.attach(this, "img/beijing.png");
+    m_photoSequence.setButtons({m_photoButton, m_nextButton, m_backButton});
+}
+
+void ShowLayer::onClickCallback(Ref* sender)
+{
+    auto* button = dynamic_cast<Node*>(sender);
+    if (!button) return;
+    auto* platform = CPlatformDelegate::getInstance();
+    switch (button->getTag()) {
+    case kPhotoTag: onSave(); break;
+    case kNextToMakeUpTag:
+        if (auto* makeup = MakeUpScene::create()) Director::getInstance()->replaceScene(makeup);
+        Audio::getInstance()->playEffect("music/click.wav");
+        platform->doEventByName("makeup");
+        platform->doShowInterstitialAd(); // every time, not paced
+        break;
+    case kNextToDressUpTag:
+        if (auto* dressUp = DressUpScene::create()) {
+            Director::getInstance()->replaceScene(dressUp);
+            dressUp->setSaveState(true);
+            dressUp->onSaveStateHandleNumber(m_selections);
+        }
+        Audio::getInstance()->playEffect("music/click.wav");
+        platform->doEventByName("dressup");
+        platform->doShowInterstitialAd();
+        break;
+    default: break;
+    }
 }

@@ -4,10 +4,12 @@
 // buttons. Opened by the activity once its own layer has gone; hides the
 // banner when it enters.
 //
-// Built so far: the back button home (with the interstitial pacing rule).
-// The photo button and the next button come with the photo sequence and the
-// makeup and dress-up scenes they lead to.
+// Three buttons: a photo (FinalePhoto: flash, capture, score view), next (the
+// spa's finale leads to the makeup, the makeup's to the dress-up with the
+// makeup choices, each with an interstitial every time) and back home (with
+// the interstitial pacing rule).
 #include "engine/engine.h"
+#include "scenes/makeup/FinalePhoto.h"
 #include <array>
 #include <utility>
 
@@ -37,7 +39,19 @@ public:
     const Selections& getSelections() const { return m_selections; }
 
     void initView();
+    // The photo button (tag 2) and the next button (tag 10 after the spa, 11 after the makeup).
+    void onClickCallback(eng::Ref* sender);
+    // The photo sequence.
+    void onSave() { m_photoSequence.onSave(); }
+    void onFadeOutLayer(float dt) { m_photoSequence.onFadeOutLayer(dt); }
+    void onToNextScene(float dt) { m_photoSequence.onToNextScene(dt); }
+
+    MySprite* getPhotoButton() const { return m_photoButton; }
+    MySprite* getNextButton() const { return m_nextButton; }
     MySprite* getBackButton() const { return m_backButton; }
+    eng::LayerColor* getFlashLayer() const { return m_photoSequence.getFlashLayer(); }
+
+    enum { kPhotoTag = 2, kNextToMakeUpTag = 10, kNextToDressUpTag = 11 };
 
 protected:
     ShowLayer();
@@ -48,5 +62,8 @@ private:
     int m_type = 1;
     eng::Node* m_panelNode = nullptr;
     Selections m_selections;
+    MySprite* m_photoButton = nullptr;
+    MySprite* m_nextButton = nullptr;
     MySprite* m_backButton = nullptr;
+    FinalePhoto m_photoSequence;
 };

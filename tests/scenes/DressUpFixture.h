@@ -12,7 +12,7 @@
 
 namespace dressuptest {
 
-class DressUpFixture : public testsupport::PlayerFixture {
+class DressUpFixture : public virtual testsupport::PlayerFixture {
 protected:
     // Loading → the dress-up with `princess`; with `makeup`, as the makeup finale hands it over.
     DressUpScene* openDressUp(int princess = 1, const DressUpScene::Selections* makeup = nullptr)
@@ -60,6 +60,25 @@ protected:
     {
         tapCategory(category);
         tapItem(i);
+    }
+
+    // A few outfits, each in a screenshot of the replay.
+    void playOutfits()
+    {
+        shot("1-dressup");
+        tapItem(2); // hair style 3
+        wear(2, 3);
+        wear(4, 2);
+        wear(5, 1);
+        wear(8, 3);
+        shot("2-jacket");
+        wear(3, 4);
+        wear(6, 2);
+        wear(7, 1);
+        shot("3-skirt");
+        wear(4, 0);
+        wear(8, 0);
+        shot("4-jacket-again");
     }
 
     DressUpScene* dressUp = nullptr;

@@ -15,7 +15,7 @@
 
 namespace makeuptest {
 
-class MakeUpFixture : public testsupport::PlayerFixture {
+class MakeUpFixture : public virtual testsupport::PlayerFixture {
 protected:
     // Loading → the makeup with `princess` chosen, the first lists slid in.
     MakeUpScene* openMakeUp(int princess = 1)

@@ -46,7 +46,9 @@ TEST_F(MakeUpTest, TheFaceIsBuiltInOrderWithItsCanvasesAndTheFirstPageLists)
                            "necklace", "tattoo", "hair", "earrings"};
     ASSERT_EQ(photo()->getChildrenCount(), 13u);
     for (size_t k = 0; k < 13; ++k)
-        if (*names[k]) EXPECT_EQ(photo()->getChildren()[k]->getName(), names[k]) << k;
+        if (*names[k]) {
+            EXPECT_EQ(photo()->getChildren()[k]->getName(), names[k]) << k;
+        }
     for (const char* c : {"eyebrow", "eyeshadow", "lipstick", "blusher", "eyelash"})
         EXPECT_EQ(canvas(c)->getType(), 2) << c << " is a small-brush canvas";
     EXPECT_EQ(layer()->getCategory(), 1);

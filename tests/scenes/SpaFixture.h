@@ -17,7 +17,7 @@
 
 namespace spatest {
 
-class SpaFixture : public testsupport::PlayerFixture {
+class SpaFixture : public virtual testsupport::PlayerFixture {
 protected:
     // Loading → the spa with `princess` chosen.
     SPAScene* openSpa(int princess = 1)

@@ -1,0 +1,90 @@
+#include "scenes/makeup/CScoreView.h"
+#include "app/CStrinCfg.h"
+#include "app/GameConfig.h"
+#include "gui/vaqUIButton.h"
+#include "gui/vaqUiGlobalData.h"
+#include "platform/CPlatformDelegate.h"
+#include "scene/vaqNodeUtils.h"
+#include "scenes/makeup/ShowToast.h"
+
+using namespace eng;
+
+CScoreView* CScoreView::create(const std::string& backgroundName, Sprite* photo)
+{
+    auto* view = new CScoreView();
+    view->m_backgroundName = backgroundName;
+    view->m_photo = photo;
+    if (!view->Layer::init()) {
+        delete view;
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}
+
+CScoreView::CScoreView()
+{
+    hideOnTouch = true;
+    initWithBackground("", Color4B(0, 0, 0, 0));
+    const Size w = Director::getInstance()->getWinSize();
+    const float recorded = vaqUiGlobalData::getInstance()->winSize.height;
+    const float r = recorded > 0 ? w.height / recorded : 1.0f;
+    if (r >= 1) setBackgroundSize(w.width, r * w.height);
+}
+
+void CScoreView::onEnter()
+{
+    vaqUIDialog::onEnter();
+    Scale9Sprite* bg = getBackground();
+    if (!bg || !m_photo) return;
+
+    Sprite* window = vaq_CreateSprite("Photo/paizhaodi.png");
+    window->setScale(0.6723f, 0.5994f);
+    window->setPosition(perVec(0.5f, 0.54f, bg));
+    ClippingNode* clip = ClippingNode::create(window);
+    bg->addChild(clip);
+
+    // The capture, at the frame's size, seen through the frame's window.
+    Sprite* photo = m_photo.get();
+    photo->removeFromParent();
+    photo->setPosition(perVec(0.5f, 0.56f, bg));
+    photo->setScale(538.0f / GameConfig::getDesignDeviceSize()->width * 0.81f);
+    clip->addChild(photo);
+
+    Sprite* frame = vaq_CreateSprite("Photo/paizhaodi.png");
+    frame->setPosition(perVec(0.5f, 0.5f, bg));
+    frame->setScale(0.8f);
+    bg->addChild(frame);
+
+    vaqUIButton* save = vaqUIButton::create("Photo/baocun.png", nullptr, nullptr, nullptr);
+    save->setPosition(perVec(0.5f, 0.09f, frame));
+    save->setEndTouchCallback(CallFunc::create([this] { onsave(); }));
+    frame->addChild(save);
+}
+
+void CScoreView::onExit() { vaqUIDialog::onExit(); }
+
+namespace {
+// Runs once the PNG is written; it must not reach the view, which is long gone.
+void afterSave()
+{
+    const std::string fullPath = UserDefault::getInstance()->getStringForKey("preSaveImageFile", "");
+    if (fullPath.empty()) return;
+    const std::string fileName = fullPath.substr(fullPath.find_last_of('/') + 1);
+    const bool copied = CPlatformDelegate::getInstance()->doCopyPictureToPhoto(fullPath, fileName);
+    if (Scene* scene = Director::getInstance()->getRunningScene())
+        ShowToast::ShowText(scene, getLocalString(copied ? "saveTip" : "saveFaild"), 2.5f, copied);
+    CPlatformDelegate::getInstance()->doEventByName("save");
+}
+} // namespace
+
+void CScoreView::onsave()
+{
+    Sprite* photo = m_photo.get();
+    if (!photo) return;
+    // Full size, centred: the written picture has the window's size.
+    photo->setScale(1.0f);
+    if (Scale9Sprite* bg = getBackground()) photo->setPosition(perVec(0.5f, 0.5f, bg));
+    vaq_SaveToFile(photo, CallFunc::create(afterSave), "", false, false);
+    removeFromParentAndCleanup(true);
+}

@@ -1,0 +1,281 @@
+// The finales through the real game: the show finale after the spa and the
+// makeup, the red carpet after the dress-up; the photo (flash, shutter,
+// capture), the score view, the saved picture, the album copy and its toast.
+#include "app/CStrinCfg.h"
+#include "gui/MySprite.h"
+#include "gui/vaqUIButton.h"
+#include "scenes/front/HomeScene.h"
+#include "platform/CPlatformDelegate.h"
+#include "scene/vaqNodeUtils.h"
+#include "scenes/front/ChooseScene.h"
+#include "scenes/makeup/CScoreView.h"
+#include "scenes/makeup/DressUpLayer.h"
+#include "scenes/makeup/DressUpScene.h"
+#include "scenes/makeup/MakeUpLayer.h"
+#include "scenes/makeup/MakeUpScene.h"
+#include "scenes/makeup/RedCarpetLayer.h"
+#include "scenes/makeup/ShowLayer.h"
+#include "scenes/spa/SPALayer.h"
+#include "scenes/spa/SPAScene.h"
+#include "support/GameTest.h"
+#include "toolkit/desktop/DesktopToolkit.h"
+#include <filesystem>
+#include <fstream>
+#include <stb/stb_image.h>
+
+using namespace eng;
+using testsupport::Pixel;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FinaleTest : public testsupport::GameTest {
+protected:
+    void start()
+    {
+        launch();
+        ASSERT_TRUE(runUntilScene("ChooseScene"));
+    }
+    // The spa walked to its finale without treatments (the steps by their own rule).
+    ShowLayer* spaFinale()
+    {
+        start();
+        auto* spa = SPAScene::create();
+        Director::getInstance()->replaceScene(spa);
+        step(2);
+        for (int k = 0; k < 5; ++k) {
+            spa->onClickMove(2);
+            advance(0.5);
+        }
+        EXPECT_EQ(spa->getStep(), 6);
+        Trace::instance().clearCaptured();
+        return spa->getShowLayer();
+    }
+    template <typename T> T* child() const
+    {
+        for (Node* c : Director::getInstance()->getRunningScene()->getChildren())
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    void tapNode(Node* n)
+    {
+        const Vec2 p = n->convertToWorldSpace(n->getAnchorPointInPoints());
+        tap(p.x, p.y);
+        advance(0.1);
+    }
+    // Photo pressed, flash and capture: the score view is up.
+    CScoreView* takePhoto(Node* photoButton)
+    {
+        tapNode(photoButton);
+        advance(1.2);
+        return child<CScoreView>();
+    }
+    vaqUIButton* saveButton(CScoreView* view)
+    {
+        for (Node* c : view->getBackground()->getChildren())
+            for (Node* d : c->getChildren())
+                if (auto* b = dynamic_cast<vaqUIButton*>(d)) return b;
+        return nullptr;
+    }
+    // Waits (in frames, the writer works in the background) for the completion.
+    bool waitForSave()
+    {
+        for (int k = 0; k < 300; ++k) {
+            if (countTrace("toolkit", {"doEventByName", "save"})) return true;
+            step();
+        }
+        return false;
+    }
+    LayerColor* toastStrip() const
+    {
+        for (Node* c : Director::getInstance()->getRunningScene()->getChildren())
+            if (auto* l = dynamic_cast<LayerColor*>(c); l && l->getContentSize().height < 200 && !dynamic_cast<Layer*>(c->getParent()))
+                return l;
+        return nullptr;
+    }
+    std::string toastText() const
+    {
+        for (Node* c : Director::getInstance()->getRunningScene()->getChildren())
+            if (auto* l = dynamic_cast<Label*>(c)) return l->getString();
+        return "";
+    }
+};
+
+TEST_F(FinaleTest, TheShowFinaleAfterTheSpaHasItsButtonsAndHidesTheBanner)
+{
+    ShowLayer* show = spaFinale();
+    ASSERT_NE(show, nullptr);
+    EXPECT_EQ(show->getType(), 1);
+    EXPECT_EQ(show->getNextButton()->getTag(), ShowLayer::kNextToMakeUpTag);
+    EXPECT_EQ(show->getPhotoButton()->getTag(), ShowLayer::kPhotoTag);
+    EXPECT_FALSE(CPlatformDelegate::getInstance()->getBannerIsVisible());
+    advance(2.0);
+    EXPECT_GT(show->getNextButton()->getNumberOfRunningActions(), 0u) << "next pulses";
+    tapNode(show->getNextButton());
+    advance(0.1);
+    EXPECT_EQ(Director::getInstance()->getRunningSceneClassName(), "MakeUpScene");
+    EXPECT_EQ(countTrace("toolkit", {"doShowFullAd"}), 1u) << "every time, not paced";
+    EXPECT_EQ(countTrace("toolkit", {"doEventByName", "\\\"makeup\\\""}), 1u);
+}
+
+TEST_F(FinaleTest, TheShutterPlaysOnTheTwentiethFrameAndTheCaptureComesAfterTheFortyFirst)
+{
+    ShowLayer* show = spaFinale();
+    tap(show->getPhotoButton()->getPositionX(), show->getPhotoButton()->getPositionY());
+    // The click fires 0.05 s after the release, then the flash starts.
+    int frames = 0;
+    while (!show->getFlashLayer() && frames < 10) {
+        step();
+        ++frames;
+    }
+    ASSERT_NE(show->getFlashLayer(), nullptr);
+    EXPECT_FALSE(show->getNextButton()->isVisible()) << "no buttons in the photo";
+    step(19);
+    EXPECT_EQ(countTrace("audio", {"photo.wav"}), 0u);
+    step(1);
+    EXPECT_EQ(countTrace("audio", {"photo.wav"}), 1u);
+    step(21);
+    EXPECT_EQ(show->getFlashLayer()->getOpacity(), 9);
+    EXPECT_EQ(child<CScoreView>(), nullptr) << "0.2 s after the 41st step";
+    advance(0.25);
+    CScoreView* view = child<CScoreView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(show->getNextButton()->isVisible());
+    EXPECT_EQ(view->getBackgroundName(), "img/beijing.png");
+    EXPECT_EQ(countTrace("audio", {"photo.wav"}), 1u) << "once per photo";
+}
+
+TEST_F(FinaleTest, TheSavedPhotoHasTheWindowSizeNoButtonsTheFaintFlashAndReachesTheAlbum)
+{
+    setFrame(720, 1280);
+    ShowLayer* show = spaFinale();
+    CScoreView* view = takePhoto(show->getPhotoButton());
+    ASSERT_NE(view, nullptr);
+    vaqUIButton* save = saveButton(view);
+    ASSERT_NE(save, nullptr);
+    tapNode(save);
+    EXPECT_EQ(child<CScoreView>(), nullptr) << "the view goes at once";
+    ASSERT_TRUE(waitForSave());
+    const std::string path = UserDefault::getInstance()->getStringForKey("preSaveImageFile", "");
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(fs::path(path).parent_path(), fs::path(FileUtils::getInstance().getWritablePath()).lexically_normal().parent_path());
+    int w = 0, h = 0, n = 0;
+    unsigned char* png = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, 720);
+    EXPECT_EQ(h, 1280);
+    // The photo button's place shows what lies behind it, with the flash's
+    // last opacity over it: the screen as it is now with the buttons hidden.
+    const Vec2 button = show->getPhotoButton()->getPosition();
+    show->getPhotoButton()->setVisible(false);
+    step();
+    const Pixel onScreen = pixelAt(button.x, button.y);
+    const unsigned char* px = png + (size_t(h - 1 - int(button.y)) * size_t(w) + size_t(button.x)) * 4;
+    EXPECT_TRUE(testsupport::near(Pixel{px[0], px[1], px[2], px[3]}, onScreen, 3)) << onScreen;
+    stbi_image_free(png);
+    EXPECT_EQ(show->getFlashLayer()->getOpacity(), 9);
+
+    const std::string album = tempDir() + "Pictures/Salon/" + fs::path(path).filename().string();
+    EXPECT_TRUE(fs::exists(album)) << album;
+    LayerColor* strip = toastStrip();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->getColor(), Color3B(0, 0, 0));
+    EXPECT_EQ(toastText(), getLocalString("saveTip"));
+    advance(0.6);
+    EXPECT_EQ(strip->getOpacity(), 128) << "half transparent";
+    advance(2.5);
+    EXPECT_EQ(toastStrip(), nullptr) << "the toast removes itself";
+}
+
+TEST_F(FinaleTest, AnAlbumThatCannotBeWrittenGivesTheRedToastAndKeepsTheFile)
+{
+    std::ofstream(tempDir() + "blocker") << "a file where a folder should be";
+    toolkit::DesktopToolkitSettings settings;
+    settings.picturesDir = tempDir() + "blocker/Pictures";
+    toolkit::DesktopToolkit::install(settings);
+    ShowLayer* show = spaFinale();
+    CScoreView* view = takePhoto(show->getPhotoButton());
+    ASSERT_NE(view, nullptr);
+    tapNode(saveButton(view));
+    ASSERT_TRUE(waitForSave());
+    const std::string path = UserDefault::getInstance()->getStringForKey("preSaveImageFile", "");
+    EXPECT_TRUE(fs::exists(path)) << "the photo stays in the data directory";
+    LayerColor* strip = toastStrip();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->getColor(), Color3B(255, 0, 0));
+    EXPECT_EQ(toastText(), getLocalString("saveFaild"));
+}
+
+TEST_F(FinaleTest, ATapElsewhereOnTheScoreViewHidesItWithoutSaving)
+{
+    ShowLayer* show = spaFinale();
+    ASSERT_NE(takePhoto(show->getPhotoButton()), nullptr);
+    tap(20, 20);
+    advance(1.0);
+    EXPECT_EQ(child<CScoreView>(), nullptr);
+    EXPECT_EQ(UserDefault::getInstance()->getStringForKey("preSaveImageFile", ""), "");
+    EXPECT_EQ(countTrace("toolkit", {"copyToPhoto"}), 0u);
+}
+
+TEST_F(FinaleTest, LeavingTheFinaleWhileTheSaveIsWrittenLosesNothing)
+{
+    ShowLayer* show = spaFinale();
+    CScoreView* view = takePhoto(show->getPhotoButton());
+    ASSERT_NE(view, nullptr);
+    vaqUIButton* save = saveButton(view);
+    const Vec2 p = save->convertToWorldSpace(save->getAnchorPointInPoints());
+    tap(p.x, p.y);
+    Director::getInstance()->replaceScene(HomeScene::create()); // gone before the file is written
+    ASSERT_TRUE(waitForSave());
+    const std::string path = UserDefault::getInstance()->getStringForKey("preSaveImageFile", "");
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_TRUE(fs::exists(tempDir() + "Pictures/Salon/" + fs::path(path).filename().string()));
+    EXPECT_EQ(toastText(), getLocalString("saveTip")) << "the toast shows on the scene that runs now";
+}
+
+TEST_F(FinaleTest, TheMakeUpFinaleLeadsToTheDressUpWithTheChoices)
+{
+    start();
+    auto* makeup = MakeUpScene::create();
+    Director::getInstance()->replaceScene(makeup);
+    step(2);
+    MakeUpLayer* layer = makeup->getMakeUpLayer();
+    for (int k = 0; k < 8; ++k) {
+        layer->onNextPage(layer->getNextButton());
+        advance(0.1);
+    }
+    ShowLayer* show = child<ShowLayer>();
+    ASSERT_NE(show, nullptr);
+    EXPECT_EQ(show->getNextButton()->getTag(), ShowLayer::kNextToDressUpTag);
+    const ShowLayer::Selections chosen = show->getSelections();
+    tapNode(show->getNextButton());
+    auto* dressUp = scene<DressUpScene>();
+    ASSERT_NE(dressUp, nullptr);
+    EXPECT_TRUE(dressUp->getSaveState());
+    for (size_t k = 0; k < 10; ++k) EXPECT_EQ(dressUp->getSelections()[k], chosen[k]);
+    EXPECT_EQ(countTrace("toolkit", {"doEventByName", "\\\"dressup\\\""}), 1u);
+}
+
+TEST_F(FinaleTest, TheRedCarpetPhotographsAndGoesBackToTheSelectionWithoutTheWalk)
+{
+    start();
+    auto* dressUp = DressUpScene::create();
+    Director::getInstance()->replaceScene(dressUp);
+    step(2);
+    dressUp->getDressUpLayer()->onRedCarpet();
+    step();
+    RedCarpetLayer* carpet = child<RedCarpetLayer>();
+    ASSERT_NE(carpet, nullptr);
+    EXPECT_EQ(carpet->getPhotoButton()->getTag(), RedCarpetLayer::kPhotoTag);
+    CScoreView* view = takePhoto(carpet->getPhotoButton());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getBackgroundName(), "img/showpage_beijing.jpg");
+    tap(20, 20);
+    advance(1.0);
+    tapNode(carpet->getHomeButton());
+    auto* choose = scene<ChooseScene>();
+    ASSERT_NE(choose, nullptr);
+    EXPECT_FALSE(choose->getPeopleMove());
+}
+
+} // namespace
