@@ -83,7 +83,7 @@ TEST_F(HomeSceneTest, EachTileOpensItsActivityWithAClickAndItsEvent)
         const char* scene;
         const char* event; // as it stands in the traced arguments
     } tiles[] = {
-        {0.75f, 0.37f, "HomeScene", "dressup"}, // the dress-up is not built yet
+        {0.75f, 0.37f, "DressUpScene", "dressup"},
         {0.5f, 0.7f, "SPAScene", "\\\"spa\\\""},
         {0.25f, 0.37f, "MakeUpScene", "\\\"makeup\\\""},
     };
