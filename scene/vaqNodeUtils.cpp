@@ -11,6 +11,7 @@
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/platform/MessageBox.h"
 #include "gui/vaqUiGlobalData.h"
+#include <cstdarg>
 #include <cstdio>
 #include <ctime>
 #include <utility>
@@ -162,6 +163,17 @@ void vaq_SaveToFile(Node* node, Action* completion, const std::string& fileName,
             finishSave(hold.get(), "", copyToPhoto, showMessage);
         });
     }
+}
+
+std::string vaq_PictureName(const char* pattern, ...)
+{
+    if (!pattern) return "";
+    char name[256];
+    va_list args;
+    va_start(args, pattern);
+    std::vsnprintf(name, sizeof name, pattern, args);
+    va_end(args);
+    return name;
 }
 
 void vaq_ToNodeCenter(Node* node, Node* parent)

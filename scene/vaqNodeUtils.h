@@ -58,6 +58,10 @@ vaqCopyPictureHandler vaq_SetCopyPictureHandler(vaqCopyPictureHandler handler);
 // "year_month_day_hour_minute_second.png", e.g. "2017_3_3_9_5_3.png".
 std::string vaq_PhotoFileName(time_t when);
 
+// A picture name from a printf pattern and its numbers:
+// vaq_PictureName("Spa/%d.png", 13) → "Spa/13.png". A null pattern gives "".
+std::string vaq_PictureName(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+
 // Places `node` at the centre of `parent`'s content, or of the window when `parent` is null.
 void vaq_ToNodeCenter(eng::Node* node, eng::Node* parent);
 

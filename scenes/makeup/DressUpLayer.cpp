@@ -109,17 +109,14 @@ void DressUpLayer::loadView()
     const Size w = winSize();
     const Vec2 start = perVec(-0.1f, 0.775f);
     for (int i = 1; i <= 8; ++i) {
-        char frame[48];
-        std::snprintf(frame, sizeof frame, "DressUp/dressup_%d.png", i);
+        const std::string frame = vaq_PictureName("DressUp/dressup_%d.png", i);
         auto* button = ui::Button::create(frame, frame, frame, ui::TextureResType::PLIST);
         button->setTag(i);
         button->setSwallowTouches(false);
         button->addTouchEventListener([this](Ref* s, ui::Widget::TouchEventType t) { menu_callBack(s, t); });
         button->setPosition(start - Vec2(0, float(i - 1) * 0.08f * w.height));
         button->runAction(MoveBy::create(kButtonSlideSeconds, Vec2(0.2f * w.width, 0)));
-        char select[48];
-        std::snprintf(select, sizeof select, "DressUp/dressup_select_%d.png", i);
-        Sprite* highlight = vaq_CreateSprite(select);
+        Sprite* highlight = vaq_CreateSprite(vaq_PictureName("DressUp/dressup_select_%d.png", i));
         vaq_ToNodeCenter(highlight, button);
         highlight->setName("selectIcon");
         button->addChild(highlight);

@@ -6,15 +6,6 @@
 
 using namespace eng;
 
-namespace {
-std::string numbered(const char* pattern, int n)
-{
-    char name[96];
-    std::snprintf(name, sizeof name, pattern ? pattern : "", n);
-    return name;
-}
-} // namespace
-
 DressUpListItem* DressUpListItem::create(int category, int itemNumber)
 {
     auto* item = new DressUpListItem();
@@ -54,10 +45,10 @@ void DressUpListItem::initView(int category, int itemNumber)
     const char* pattern = getIconFileName(category);
     auto click = [this](Ref* sender) { onSelectClick(sender); };
     if (category == 1) {
-        m_icon = MySprite::createWithSpriteFrameName(numbered(pattern, n).c_str(), click, Shrink);
+        m_icon = MySprite::createWithSpriteFrameName(vaq_PictureName(pattern, n).c_str(), click, Shrink);
     } else {
         m_icon = MySprite::createWithSpriteFrameName("dress_up_icon/icon_di.png", click, Shrink);
-        Sprite* picture = vaq_CreateSprite(pattern ? numbered(pattern, n) : "");
+        Sprite* picture = vaq_CreateSprite(pattern ? vaq_PictureName(pattern, n) : "");
         picture->setPosition(perVec(0.5f, category == 2 ? 0.45f : 0.5f, m_icon));
         picture->setName("Sprite");
         m_icon->addChild(picture);
@@ -80,7 +71,7 @@ void DressUpListItem::updateRecord(int category, int itemNumber)
     const char* pattern = getIconFileName(category);
     if (pattern) {
         Sprite* target = category == 1 ? m_icon : dynamic_cast<Sprite*>(m_icon->getChildByName("Sprite"));
-        if (target) target->setSpriteFrame(vaq_GetSpriteFrame(numbered(pattern, n)));
+        if (target) target->setSpriteFrame(vaq_GetSpriteFrame(vaq_PictureName(pattern, n)));
     }
     m_icon->setTag(n);
 }

@@ -14,12 +14,6 @@ using namespace eng;
 
 namespace {
 
-std::string numbered(const char* pattern, int a, int b = 0)
-{
-    char name[96];
-    std::snprintf(name, sizeof name, pattern, a, b);
-    return name;
-}
 
 // A picture of the sprite-frame cache only; an empty sprite when it has none.
 Sprite* cached(const std::string& frame) { return Sprite::createWithSpriteFrameName(frame); }
@@ -117,10 +111,10 @@ void DressUpScene::initView()
     };
     const Vec2 centre(0.5f, 0.5f), bottom(0.5f, 0), top(0.5f, 1);
     const Part parts[] = {
-        {vaq_CreateSprite(numbered("img/luomo_%d.png", m_type)), 0.5f, 0.11f, 1, nullptr, bottom},
+        {vaq_CreateSprite(vaq_PictureName("img/luomo_%d.png", m_type)), 0.5f, 0.11f, 1, nullptr, bottom},
         {vaq_CreateSprite("img/Spa/yanbai.png"), 0.55f, 0.78f, kFace, nullptr, centre},
         {cached("MakeUp/eyepupil/eyepupil_view/1.png"), 0.55f, 0.76f, kFace, "eyepupil", centre},
-        {vaq_CreateSprite(numbered("img/Spa/lian_%d.png", face)), 0.553f, 0.767f, kFace, nullptr, centre},
+        {vaq_CreateSprite(vaq_PictureName("img/Spa/lian_%d.png", face)), 0.553f, 0.767f, kFace, nullptr, centre},
         {tinted("MakeUp/eyebrow/eyebrowView/1.png", 1), 0.55f, 0.775f, kFace, "eyebrow", centre},
         {cached("MakeUp/eyeshadow/eyeshadowstyle/0.png"), 0.55f, 0.76f, kFace, "eyeshadow", centre},
         {tinted("MakeUp/eyelash/eyelashView/1.png", 9), 0.55f, 0.762f, kFace, "eyelash", centre},
@@ -175,16 +169,16 @@ void DressUpScene::onChangeSpirte()
         s->setSpriteFrame(frame);
         return s;
     };
-    dress("hair", numbered(MakeUpLayer::getListFileName(1), choice(1, true), choice(1, false)));
-    if (auto* brows = dynamic_cast<ShaderSprite*>(dress("eyebrow", numbered(MakeUpLayer::getListFileName(2), choice(2, true))))) {
+    dress("hair", vaq_PictureName(MakeUpLayer::getListFileName(1), choice(1, true), choice(1, false)));
+    if (auto* brows = dynamic_cast<ShaderSprite*>(dress("eyebrow", vaq_PictureName(MakeUpLayer::getListFileName(2), choice(2, true))))) {
         brows->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
         brows->setBlendColor4F(GameData::getInstance()->getColors(choice(2, false)));
     }
-    if (auto* lashes = dynamic_cast<ShaderSprite*>(dress("eyelash", numbered(MakeUpLayer::getListFileName(3), choice(3, true))))) {
+    if (auto* lashes = dynamic_cast<ShaderSprite*>(dress("eyelash", vaq_PictureName(MakeUpLayer::getListFileName(3), choice(3, true))))) {
         lashes->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
         lashes->setBlendColor4F(GameData::getInstance()->getColors(choice(3, false) + 8));
     }
-    dress("eyepupil", numbered(MakeUpLayer::getListFileName(4), choice(4, false)));
-    for (int category : {5, 6, 7}) dress(MakeUpLayer::handleName(category), numbered(MakeUpLayer::getListFileName(category), choice(category, false)));
-    for (int category : {8, 9, 10}) dress(MakeUpLayer::handleName(category), numbered(MakeUpLayer::getListFileName(category), choice(category, true)));
+    dress("eyepupil", vaq_PictureName(MakeUpLayer::getListFileName(4), choice(4, false)));
+    for (int category : {5, 6, 7}) dress(MakeUpLayer::handleName(category), vaq_PictureName(MakeUpLayer::getListFileName(category), choice(category, false)));
+    for (int category : {8, 9, 10}) dress(MakeUpLayer::handleName(category), vaq_PictureName(MakeUpLayer::getListFileName(category), choice(category, true)));
 }

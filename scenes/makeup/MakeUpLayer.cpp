@@ -26,13 +26,7 @@ constexpr int kNextTag = 2;
 
 Size winSize() { return Director::getInstance()->getWinSize(); }
 
-std::string numbered(const char* pattern, int a)
-{
-    char name[96];
-    std::snprintf(name, sizeof name, pattern, a);
-    return name;
-}
-std::string numbered(const char* pattern, int a, int b)
+std::string vaq_PictureName(const char* pattern, int a, int b)
 {
     char name[96];
     std::snprintf(name, sizeof name, pattern, a, b);
@@ -120,7 +114,7 @@ Node* MakeUpLayer::getHandleSprite(int category) const
 
 void MakeUpLayer::reportPage(int category) const
 {
-    CPlatformDelegate::getInstance()->doEventByName(numbered("makeup%d", category));
+    CPlatformDelegate::getInstance()->doEventByName(vaq_PictureName("makeup%d", category));
 }
 
 // ---- building ----
@@ -318,21 +312,21 @@ void MakeUpLayer::onChangeActorState()
     auto* h = dynamic_cast<Sprite*>(handle);
     switch (m_category) {
     case 1:
-        if (h) h->setSpriteFrame(vaq_GetSpriteFrame(numbered(getListFileName(1), side, bottom)));
+        if (h) h->setSpriteFrame(vaq_GetSpriteFrame(vaq_PictureName(getListFileName(1), side, bottom)));
         break;
     case 2:
     case 3:
         // The new shape shows only where the next colour is rubbed in.
-        if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(numbered(getListFileName(m_category), side)))
+        if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(vaq_PictureName(getListFileName(m_category), side)))
             if (m_canvas) m_canvas->setTopImage(Sprite::createWithSpriteFrame(frame));
         break;
     case 4:
-        if (h) h->setSpriteFrame(vaq_GetSpriteFrame(numbered(getListFileName(4), bottom)));
+        if (h) h->setSpriteFrame(vaq_GetSpriteFrame(vaq_PictureName(getListFileName(4), bottom)));
         break;
     case 8:
     case 9:
     case 10:
-        if (h) h->setSpriteFrame(vaq_GetSpriteFrame(numbered(getListFileName(m_category), side)));
+        if (h) h->setSpriteFrame(vaq_GetSpriteFrame(vaq_PictureName(getListFileName(m_category), side)));
         break;
     default: break;
     }
@@ -384,9 +378,9 @@ void MakeUpLayer::adjustChild(int pictureNumber)
     Sprite* look = nullptr;
     if (m_category == 2 || m_category == 3) {
         // The current shape in the dragged colour.
-        look = tintedLook(numbered(getListFileName(m_category), int(choice.second)), paletteIndex(m_category, pictureNumber));
+        look = tintedLook(vaq_PictureName(getListFileName(m_category), int(choice.second)), paletteIndex(m_category, pictureNumber));
     } else if (const char* pattern = getListFileName(m_category)) {
-        SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(numbered(pattern, pictureNumber));
+        SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(vaq_PictureName(pattern, pictureNumber));
         if (!frame) return; // the canvas keeps what it has
         look = Sprite::createWithSpriteFrame(frame);
     }
@@ -502,7 +496,7 @@ void MakeUpLayer::loadOtherView()
     const Size w = winSize();
     for (int k = 0; k < 3; ++k) {
         const int category = 8 + k;
-        const std::string frame = numbered("MakeUp/icon/%d.png", category);
+        const std::string frame = vaq_PictureName("MakeUp/icon/%d.png", category);
         auto* button = ui::Button::create(frame, frame, frame, ui::TextureResType::PLIST);
         button->setTag(kAccessoryTagBase + 1 + k);
         button->setSwallowTouches(false);

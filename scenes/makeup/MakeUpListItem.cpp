@@ -10,12 +10,6 @@ using namespace eng;
 
 namespace {
 
-std::string numbered(const char* pattern, int n)
-{
-    char name[96];
-    std::snprintf(name, sizeof name, pattern, n);
-    return name;
-}
 
 bool isColourSwatch(int category, int kind) { return kind == 1 && (category == 2 || category == 3); }
 
@@ -87,7 +81,7 @@ void MakeUpListItem::initView(int category, int kind, int itemNumber)
 
     if (isColourSwatch(category, kind)) {
         // Every swatch of a category shares its base (picture 0) and its mask (picture 1).
-        m_icon = MySprite::createWithSpriteFrameName(numbered(p.c_str(), 0).c_str(), click, Shrink);
+        m_icon = MySprite::createWithSpriteFrameName(vaq_PictureName(p.c_str(), 0).c_str(), click, Shrink);
         if (ShaderSprite* tint = ShaderSprite::create(swatchMask(category), SHADER_COLOR_OVERLAY)) {
             tint->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
             tint->setBlendColor4F(swatchColour(category, itemNumber));
@@ -96,11 +90,11 @@ void MakeUpListItem::initView(int category, int kind, int itemNumber)
             m_icon->addChild(tint);
         }
     } else if (kind == 1 || category == 1) {
-        m_icon = MySprite::createWithSpriteFrameName(pattern ? numbered(pattern, n).c_str() : nullptr, click, Shrink);
+        m_icon = MySprite::createWithSpriteFrameName(pattern ? vaq_PictureName(pattern, n).c_str() : nullptr, click, Shrink);
     } else {
         // Shapes and accessories sit on a neutral tile.
         m_icon = MySprite::createWithSpriteFrameName("MakeUp/mk_icon_di.png", click, Shrink);
-        Sprite* picture = vaq_CreateSprite(pattern ? numbered(pattern, n) : "");
+        Sprite* picture = vaq_CreateSprite(pattern ? vaq_PictureName(pattern, n) : "");
         picture->setPosition(perVec(0.53f, 0.5f, m_icon));
         picture->setName("Sprite");
         m_icon->addChild(picture);
@@ -140,10 +134,10 @@ void MakeUpListItem::updateRecord(int category, int kind, int itemNumber)
         if (auto* tint = dynamic_cast<ShaderSprite*>(m_icon->getChildByName("Sprite")))
             tint->setBlendColor4F(swatchColour(category, itemNumber));
     } else if (pattern && (kind == 1 || category == 1)) {
-        m_icon->setSpriteFrame(vaq_GetSpriteFrame(numbered(pattern, n)));
+        m_icon->setSpriteFrame(vaq_GetSpriteFrame(vaq_PictureName(pattern, n)));
     } else if (pattern) {
         if (auto* picture = dynamic_cast<Sprite*>(m_icon->getChildByName("Sprite")))
-            picture->setSpriteFrame(vaq_GetSpriteFrame(numbered(pattern, n)));
+            picture->setSpriteFrame(vaq_GetSpriteFrame(vaq_PictureName(pattern, n)));
     }
     m_icon->setTag(n);
 }

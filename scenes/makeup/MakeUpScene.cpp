@@ -83,9 +83,8 @@ void MakeUpScene::initView()
 
     const int p = GameData::getInstance()->getPersonType();
     m_type = (p == 1 || p == 2) ? p : 3;
-    char body[48], face[48];
-    std::snprintf(body, sizeof body, "img/Spa/shenzi_%d.png", m_type);
-    std::snprintf(face, sizeof face, "img/Spa/lian_%d.png", m_type);
+    const std::string body = vaq_PictureName("img/Spa/shenzi_%d.png", m_type);
+    const std::string face = vaq_PictureName("img/Spa/lian_%d.png", m_type);
 
     auto place = [photo](Node* part, float fx, float fy, const char* name) {
         part->setPosition(perVec(fx, fy, photo));

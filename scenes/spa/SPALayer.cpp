@@ -50,12 +50,6 @@ void SPALayer::onEnter()
 
 // ---- geometry tables ----
 
-std::string SPALayer::numbered(const char* format, int number)
-{
-    char name[64];
-    std::snprintf(name, sizeof name, format, number);
-    return name;
-}
 
 Vec2 SPALayer::extraIconParking()
 {
@@ -116,13 +110,13 @@ void SPALayer::wireHooks(MySprite* icon)
 MySprite* SPALayer::createIcon(int tag)
 {
     int image = iconImageNumber(tag);
-    auto* icon = MySprite::createWithSpriteFrameName(numbered("Spa/%d_icon.png", image).c_str(),
+    auto* icon = MySprite::createWithSpriteFrameName(vaq_PictureName("Spa/%d_icon.png", image).c_str(),
                                                      [this](Ref* sender) { onClickCallback(sender); }, Gray);
     icon->setTag(tag);
     icon->setIsSwallowTouch(false);
     wireHooks(icon);
     if (image == 7 || image == 15) {
-        Sprite* small = vaq_CreateSprite(numbered("Spa/%d.png", image));
+        Sprite* small = vaq_CreateSprite(vaq_PictureName("Spa/%d.png", image));
         small->setPosition(perVec(0.5f, 0.5f, icon));
         small->setScale(0.5f);
         small->setName("xiaoIcon");
@@ -152,13 +146,13 @@ void SPALayer::initView()
         m_stepIcons.push_back(icon);
     }
 
-    m_extraIcon = MySprite::createWithSpriteFrameName(numbered("Spa/%d_icon.png", kExtraBandTag).c_str(),
+    m_extraIcon = MySprite::createWithSpriteFrameName(vaq_PictureName("Spa/%d_icon.png", kExtraBandTag).c_str(),
                                                       [this](Ref* sender) { onClickCallback(sender); }, Gray);
     m_extraIcon->setPosition(extraIconParking());
     m_extraIcon->setTag(kExtraBandTag);
     m_extraIcon->setIsSwallowTouch(false);
     m_extraIcon->setVisible(false);
-    Sprite* small = vaq_CreateSprite(numbered("Spa/%d.png", kExtraBandTag));
+    Sprite* small = vaq_CreateSprite(vaq_PictureName("Spa/%d.png", kExtraBandTag));
     vaq_ToNodeCenter(small, m_extraIcon);
     small->setName("xiaoIcon");
     m_extraIcon->addChild(small);
@@ -230,7 +224,7 @@ void SPALayer::onAddChild(int step, bool back)
         m_extraIcon->setTag(kExtraCucumberTag);
         m_extraIcon->setVisible(true);
         if (auto* small = dynamic_cast<Sprite*>(m_extraIcon->getChildByName("xiaoIcon")))
-            small->setSpriteFrame(vaq_GetSpriteFrame(numbered("Spa/%d.png", kExtraCucumberTag)));
+            small->setSpriteFrame(vaq_GetSpriteFrame(vaq_PictureName("Spa/%d.png", kExtraCucumberTag)));
         slideExtraIconIn();
     } else if (step == 4) {
         m_treatTargets.clear();
@@ -387,7 +381,7 @@ void SPALayer::onTouchEnded(Touch* touch, Event* event)
 void SPALayer::adjustNodeMove(MySprite* icon, const Vec2& point)
 {
     const int picture = toolPictureNumber(icon->getTag());
-    Sprite* tool = vaq_CreateSprite(numbered("Spa/%d.png", picture));
+    Sprite* tool = vaq_CreateSprite(vaq_PictureName("Spa/%d.png", picture));
     if (picture == 1) tool->setFlippedX(true);
     if (picture == 10) tool->setFlippedY(true);
     tool->setAnchorPoint(Vec2::ZERO);
@@ -396,7 +390,7 @@ void SPALayer::adjustNodeMove(MySprite* icon, const Vec2& point)
     icon->addChild(tool);
 
     if (picture >= 1 && picture <= 16 && GlobalIsEffect[picture - 1]) {
-        if (auto* effect = ParticleSystemQuad::create(numbered("img/effect/%d.plist", picture == 4 ? 1 : picture))) {
+        if (auto* effect = ParticleSystemQuad::create(vaq_PictureName("img/effect/%d.plist", picture == 4 ? 1 : picture))) {
             effect->setAutoRemoveOnFinish(true);
             effect->setScale(2.0f);
             if (picture == 3) {

@@ -119,9 +119,6 @@ public:
     static int toolPictureNumber(int tag);
     static eng::Vec2 toolPictureOffset(int picture);
 
-    // A picture name with a number in it: numbered("Spa/%d.png", 13).
-    static std::string numbered(const char* format, int number);
-
     enum {
         kExtraBandTag = 66,
         kExtraCucumberTag = 67,

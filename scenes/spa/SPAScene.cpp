@@ -18,12 +18,7 @@ constexpr float kPhotoBottom = 105; // the photo node sits above the shelf and t
 
 Size winSize() { return Director::getInstance()->getWinSize(); }
 
-void reportStep(int step)
-{
-    char event[16];
-    std::snprintf(event, sizeof event, "spa%d", step);
-    CPlatformDelegate::getInstance()->doEventByName(event);
-}
+void reportStep(int step) { CPlatformDelegate::getInstance()->doEventByName(vaq_PictureName("spa%d", step)); }
 
 void setFrame(Node* n, const char* name)
 {
@@ -111,11 +106,6 @@ void SPAScene::initView()
 
 void SPAScene::buildPortrait(int princess)
 {
-    char name[64];
-    auto numbered = [&name](const char* format, int n) {
-        std::snprintf(name, sizeof name, format, n);
-        return std::string(name);
-    };
     struct PartRow {
         std::string image;
         float fx, fy;
@@ -125,12 +115,12 @@ void SPAScene::buildPortrait(int princess)
     constexpr int kNoTag = -1;
     // Later rows are drawn on top.
     const PartRow rows[] = {
-        {numbered("img/Spa/shenzi_%d.png", princess), 0.495f, -0.116f, 0, nullptr},
+        {vaq_PictureName("img/Spa/shenzi_%d.png", princess), 0.495f, -0.116f, 0, nullptr},
         {"img/Spa/yanbai.png", 0.49f, 0.51f, 100, nullptr},
         {"Spa/morenyanzhu.png", 0.492f, 0.416f, 67, "eyes"},
-        {numbered("img/Spa/lian_%d.png", princess), 0.5f, 0.45f, 100, nullptr},
-        {numbered("img/Spa/biyan_%d.png", princess), 0.495f, 0.425f, kNoTag, "biyan"},
-        {numbered("img/Spa/shengqi_%d.png", princess), 0.495f, 0.308f, kNoTag, "kuZui"},
+        {vaq_PictureName("img/Spa/lian_%d.png", princess), 0.5f, 0.45f, 100, nullptr},
+        {vaq_PictureName("img/Spa/biyan_%d.png", princess), 0.495f, 0.425f, kNoTag, "biyan"},
+        {vaq_PictureName("img/Spa/shengqi_%d.png", princess), 0.495f, 0.308f, kNoTag, "kuZui"},
         {"img/Spa/mianmo_1.png", 0.5f, 0.45f, kNoTag, "mianmoNew"},
         {"img/Spa/huanggua.png", 0.5f, 0.45f, kNoTag, "huanggua"},
         {"Spa/morenyanjiemao.png", 0.488f, 0.429f, kNoTag, "eyelash"},
@@ -166,9 +156,7 @@ void SPAScene::buildPortrait(int princess)
     auto strayHairs = [photo](float fx, float secondX, bool mirrored, int tag) {
         Node* group = Node::create();
         for (int j = 1; j <= 2; ++j) {
-            char hair[32];
-            std::snprintf(hair, sizeof hair, "Spa/zamao%d.png", j);
-            Sprite* s = vaq_CreateSprite(hair);
+            Sprite* s = vaq_CreateSprite(vaq_PictureName("Spa/zamao%d.png", j));
             s->setPosition(Vec2(j == 1 ? 0 : secondX, 0));
             s->setTag(j);
             if (mirrored) s->setRotationSkewY(180);

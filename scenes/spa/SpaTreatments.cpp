@@ -101,7 +101,7 @@ void SPALayer::treatFoam(MySprite* icon, const Vec2& touch)
         const Vec2 onScreen = hair->convertToWorldSpace(p);
         Rect square(onScreen.x - kSpotSquare / 2, onScreen.y - kSpotSquare / 2, kSpotSquare, kSpotSquare);
         if (!square.containsPoint(touch) || m_spotOrder[i] != 0) continue;
-        Node* foam = ParticleSystemQuad::create(SPALayer::numbered("img/effect/%d.plist", tag));
+        Node* foam = ParticleSystemQuad::create(vaq_PictureName("img/effect/%d.plist", tag));
         if (!foam) foam = Node::create(); // a missing effect still counts the spot
         foam->setAnchorPoint(Vec2(0.5f, 0.5f));
         if (auto* ps = dynamic_cast<ParticleSystemQuad*>(foam)) ps->setAutoRemoveOnFinish(true);
@@ -330,7 +330,7 @@ void SPALayer::treatTweezers(Node* tool)
             // The tweezers snap open and shut.
             tool->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFuncN::create([](Node* t) {
                                                                        const bool open = t->getTag() == 1;
-                                                                       setFrame(t, SPALayer::numbered(open ? "Spa/%d_1.png" : "Spa/%d.png", 13));
+                                                                       setFrame(t, vaq_PictureName(open ? "Spa/%d_1.png" : "Spa/%d.png", 13));
                                                                        t->setTag(open ? 2 : 1);
                                                                    }))));
             Sprite* hair = vaq_CreateSprite("Spa/zamao_diao.png");
@@ -378,7 +378,7 @@ void SPALayer::treatEyePatch(Node* tool)
         if (!Rect(c.x - s.width / 3, c.y - s.height / 3, 2 * s.width / 3, 2 * s.height / 3).intersectsRect(middle)) continue;
         tool->removeFromParent(); // one patch per drag
         Node* patched = bag.get();
-        setFrame(patched, SPALayer::numbered("Spa/%d.png", 14));
+        setFrame(patched, vaq_PictureName("Spa/%d.png", 14));
         patched->setPosition(patched->getPosition() + Vec2(0, -10));
         patched->runAction(Sequence::create(DelayTime::create(1.0f),
                                             Spawn::create(MoveBy::create(0.5f, Vec2(0, -60)), FadeOut::create(0.5f)),

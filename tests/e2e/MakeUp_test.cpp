@@ -21,10 +21,6 @@ namespace {
 
 class MakeUpReplayTest : public makeuptest::MakeUpFixture {
 protected:
-    struct Frame {
-        int w, h;         // the executable's frame
-        int testW, testH; // the same design area, drawn smaller in-process
-    };
     std::string record(int princess, const Frame& frame)
     {
         setFrame(frame.testW, frame.testH);
@@ -36,18 +32,11 @@ protected:
         EXPECT_EQ(makeup->getMakeUpLayer()->getCategory(), 0) << "the finale is open";
         return wayFromLoading(princess, Director::getInstance()->getWinSize(), Vec2(0.25f, 0.37f), "MakeUpScene") + script;
     }
-    static std::string fileText(const std::string& path)
-    {
-        std::ifstream in(path);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
 };
 
 TEST_F(MakeUpReplayTest, AWholeMakeUpThroughTheExecutableReportsEveryPageInOrder)
 {
-    const std::string replay = record(3, Frame{432, 768, 360, 640});
+    const std::string replay = record(3, kPhone);
     testsupport::SalonProcess salon;
     auto r = salon.run("--size 432x768 --script " + salon.script("makeup.txt", replay));
     ASSERT_EQ(r.code, 0) << r.output;
@@ -63,24 +52,8 @@ TEST_F(MakeUpReplayTest, AWholeMakeUpThroughTheExecutableReportsEveryPageInOrder
 
 TEST_F(MakeUpReplayTest, ScreenshotsOfEveryPageForEachPrincessWhenAsked)
 {
-    const char* dir = std::getenv("SALON_SHOTS_DIR");
-    if (!dir || !*dir) GTEST_SKIP() << "set SALON_SHOTS_DIR to a folder to get the screenshots";
-    for (const Frame& frame :
-         {Frame{432, 768, 360, 640}, Frame{1080, 2340, 360, 780}, Frame{1200, 1600, 360, 480}, Frame{1080, 2520, 360, 840}}) {
-        for (int princess = 1; princess <= 3; ++princess) {
-            const std::string out = std::string(dir) + "/makeup-" + std::to_string(princess) + "-" +
-                                    std::to_string(frame.w) + "x" + std::to_string(frame.h);
-            std::filesystem::create_directories(out);
-            shotDir = out;
-            const std::string replay = record(princess, frame);
-            quit();
-            testsupport::SalonProcess salon;
-            auto r = salon.run("--size " + std::to_string(frame.w) + "x" + std::to_string(frame.h) + " --script " +
-                               salon.script("makeup.txt", replay));
-            EXPECT_EQ(r.code, 0) << r.output;
-            EXPECT_TRUE(std::filesystem::exists(out + "/9-finale.png")) << out;
-        }
-    }
+    screenshotsForEachPrincess("makeup", {kPhone, kTall, kTablet, kTallest},
+                               [this](int princess, const Frame& f) { return record(princess, f); }, "9-finale");
 }
 
 } // namespace

@@ -21,10 +21,6 @@ namespace {
 
 class SpaReplayTest : public spatest::SpaFixture {
 protected:
-    struct Frame {
-        int w, h;          // the executable's frame
-        int testW, testH;  // the same design area, drawn smaller in-process
-    };
     // Plays the spa in-process at the frame's design area and returns the replay script.
     std::string record(int princess, const Frame& frame)
     {
@@ -35,18 +31,11 @@ protected:
         EXPECT_NE(spa->getShowLayer(), nullptr);
         return wayFromLoading(princess, Director::getInstance()->getWinSize(), Vec2(0.5f, 0.7f), "SPAScene") + script;
     }
-    static std::string fileText(const std::string& path)
-    {
-        std::ifstream in(path);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
 };
 
 TEST_F(SpaReplayTest, AWholeSpaThroughTheExecutableReportsEveryStepInOrder)
 {
-    const std::string replay = record(1, Frame{432, 768, 360, 640});
+    const std::string replay = record(1, kPhone);
     testsupport::SalonProcess salon;
     auto r = salon.run("--size 432x768 --script " + salon.script("spa.txt", replay) + " --trace " + salon.path("t.jsonl"));
     ASSERT_EQ(r.code, 0) << r.output;
@@ -64,25 +53,8 @@ TEST_F(SpaReplayTest, AWholeSpaThroughTheExecutableReportsEveryStepInOrder)
 
 TEST_F(SpaReplayTest, ScreenshotsOfEveryStepForEachPrincessWhenAsked)
 {
-    const char* dir = std::getenv("SALON_SHOTS_DIR");
-    if (!dir || !*dir) GTEST_SKIP() << "set SALON_SHOTS_DIR to a folder to get the screenshots";
-    for (const Frame& frame :
-         {Frame{432, 768, 360, 640}, Frame{1080, 2340, 360, 780}, Frame{1200, 1600, 360, 480}, Frame{1080, 2520, 360, 840}}) {
-        for (int princess = 1; princess <= 3; ++princess) {
-            const std::string out = std::string(dir) + "/spa-" + std::to_string(princess) + "-" + std::to_string(frame.w) +
-                                    "x" + std::to_string(frame.h);
-            std::filesystem::create_directories(out);
-            script.clear();
-            shotDir = out;
-            const std::string replay = record(princess, frame);
-            quit();
-            testsupport::SalonProcess salon;
-            auto r = salon.run("--size " + std::to_string(frame.w) + "x" + std::to_string(frame.h) + " --script " +
-                               salon.script("spa.txt", replay));
-            EXPECT_EQ(r.code, 0) << r.output;
-            EXPECT_TRUE(std::filesystem::exists(out + "/6-finale.png")) << out;
-        }
-    }
+    screenshotsForEachPrincess("spa", {kPhone, kTall, kTablet, kTallest},
+                               [this](int princess, const Frame& f) { return record(princess, f); }, "6-finale");
 }
 
 } // namespace

@@ -30,10 +30,6 @@ namespace {
 
 class WholeGameTest : public spatest::SpaFixture, public makeuptest::MakeUpFixture, public dressuptest::DressUpFixture {
 protected:
-    struct Frame {
-        int w, h;
-        int testW, testH;
-    };
     void until(const char* sceneClass)
     {
         EXPECT_TRUE(runUntilScene(sceneClass)) << sceneClass;
@@ -114,13 +110,6 @@ protected:
         wait(0.5);
         return script;
     }
-    static std::string fileText(const std::string& path)
-    {
-        std::ifstream in(path);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
     static std::string order(const std::string& log, std::initializer_list<const char*> names)
     {
         std::string missing;
@@ -139,7 +128,7 @@ protected:
 
 TEST_F(WholeGameTest, FromTheSelectionThroughEveryActivityToTheRedCarpetAndBack)
 {
-    const std::string replay = record(2, Frame{432, 768, 360, 640});
+    const std::string replay = record(2, kPhone);
     quit();
     testsupport::SalonProcess salon;
     auto r = salon.run("--size 432x768 --script " + salon.script("game.txt", replay) + " --trace " + salon.path("t.jsonl"));
@@ -194,23 +183,8 @@ TEST_F(WholeGameTest, FromTheSelectionThroughEveryActivityToTheRedCarpetAndBack)
 
 TEST_F(WholeGameTest, ScreenshotsOfEachFinaleForEachPrincessWhenAsked)
 {
-    const char* dir = std::getenv("SALON_SHOTS_DIR");
-    if (!dir || !*dir) GTEST_SKIP() << "set SALON_SHOTS_DIR to a folder to get the screenshots";
-    for (const Frame& frame : {Frame{432, 768, 360, 640}, Frame{1080, 2340, 360, 780}}) {
-        for (int princess = 1; princess <= 3; ++princess) {
-            const std::string out = std::string(dir) + "/game-" + std::to_string(princess) + "-" + std::to_string(frame.w) +
-                                    "x" + std::to_string(frame.h);
-            fs::create_directories(out);
-            shotDir = out;
-            const std::string replay = record(princess, frame);
-            quit();
-            testsupport::SalonProcess salon;
-            auto r = salon.run("--size " + std::to_string(frame.w) + "x" + std::to_string(frame.h) + " --script " +
-                               salon.script("game.txt", replay));
-            EXPECT_EQ(r.code, 0) << r.output;
-            EXPECT_TRUE(fs::exists(out + "/4-photo-saved.png")) << out;
-        }
-    }
+    screenshotsForEachPrincess("game", {kPhone, kTall}, [this](int princess, const Frame& f) { return record(princess, f); },
+                               "4-photo-saved");
 }
 
 } // namespace

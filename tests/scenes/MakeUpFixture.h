@@ -95,25 +95,6 @@ protected:
         move(last + eng::Vec2(1, 0)); // the last point rubs on the step after it
         up(last);
     }
-    // A few strokes of bottom item i at the canvas points `points` (canvas-local).
-    void dragAndRubAt(int i, const char* name, std::initializer_list<eng::Vec2> points)
-    {
-        MakeUpListItem* it = item(true, i);
-        CanvasNode* c = canvas(name);
-        ASSERT_NE(it, nullptr);
-        ASSERT_NE(c, nullptr);
-        const eng::Vec2 start = onScreen(it->getIcon());
-        down(start);
-        const eng::Vec2 lift(0, MakeUpLayer::kDragLift + MakeUpLayer::kBrushLift);
-        eng::Vec2 last = start;
-        for (const eng::Vec2& p : points) {
-            last = c->convertToWorldSpace(p) - lift;
-            move(last);
-            move(last + eng::Vec2(1, 0));
-        }
-        up(last);
-    }
-
     // Every page with a choice applied, to the finale.
     void playWholeMakeUp()
     {

@@ -4,7 +4,12 @@
 // in-process can be replayed by the real executable (build/salon --script),
 // from the loading screen on, for its events and its screenshots.
 #include "support/GameTest.h"
+#include "support/SalonProcess.h"
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -73,6 +78,48 @@ protected:
         if (!shotDir.empty()) s << "shot " << shotDir << "/0-home.png\n";
         s << "tap " << tile.x * design.width << " " << tile.y * design.height << "\nuntil " << sceneClass << "\nwait 0.02\n";
         return s.str();
+    }
+
+    // A frame of the executable, and the same design area drawn smaller in-process.
+    struct Frame {
+        int w, h;
+        int testW, testH;
+        std::string name() const { return std::to_string(w) + "x" + std::to_string(h); }
+    };
+    static constexpr Frame kPhone{432, 768, 360, 640}, kTall{1080, 2340, 360, 780}, kTablet{1200, 1600, 360, 480},
+        kTallest{1080, 2520, 360, 840};
+
+    static std::string fileText(const std::string& path)
+    {
+        std::ifstream in(path);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+
+    // For a developer to look at: with SALON_SHOTS_DIR set, records a play for
+    // each princess at each frame (`record` plays it in-process and returns
+    // the replay) and replays it through the executable, which leaves its
+    // screenshots in <dir>/<prefix>-<princess>-<frame>/. Skips otherwise.
+    void screenshotsForEachPrincess(const std::string& prefix, std::initializer_list<Frame> frames,
+                                    const std::function<std::string(int, const Frame&)>& record, const std::string& lastShot)
+    {
+        const char* dir = std::getenv("SALON_SHOTS_DIR");
+        if (!dir || !*dir) GTEST_SKIP() << "set SALON_SHOTS_DIR to a folder to get the screenshots";
+        for (const Frame& frame : frames) {
+            for (int princess = 1; princess <= 3; ++princess) {
+                const std::string out = std::string(dir) + "/" + prefix + "-" + std::to_string(princess) + "-" + frame.name();
+                std::filesystem::create_directories(out);
+                script.clear();
+                shotDir = out;
+                const std::string replay = record(princess, frame);
+                quit();
+                SalonProcess salon;
+                auto r = salon.run("--size " + frame.name() + " --script " + salon.script("replay.txt", replay));
+                EXPECT_EQ(r.code, 0) << r.output;
+                EXPECT_TRUE(std::filesystem::exists(out + "/" + lastShot + ".png")) << out;
+            }
+        }
     }
 
     std::string script;  // what this player did, as script lines

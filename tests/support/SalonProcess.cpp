@@ -28,7 +28,8 @@ SalonProcess::~SalonProcess()
 
 SalonRun SalonProcess::run(const std::string& args) const
 {
-    std::string cmd = std::string(SALON_BINARY_DIR) + "/salon --headless --data-dir '" + dataDir() + "' " + args + " 2>&1";
+    // The album is the run's own (<data>/Pictures), not the one the test binary was given.
+    std::string cmd = "env -u SALON_PICTURES_DIR " + std::string(SALON_BINARY_DIR) + "/salon --headless --data-dir '" + dataDir() + "' " + args + " 2>&1";
     SalonRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

@@ -17,7 +17,7 @@ public:
     // A fresh working folder named after the running test.
     SalonProcess();
     ~SalonProcess();
-    // Runs `build/salon --headless --data-dir <dir>/data <args>`.
+    // Runs `build/salon --headless --data-dir <dir>/data <args>`; photos land in <dir>/data/Pictures.
     SalonRun run(const std::string& args) const;
     // Writes a script file into the working folder and returns its path.
     std::string script(const std::string& name, const std::string& text) const;
