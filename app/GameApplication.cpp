@@ -4,6 +4,8 @@
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/engine.h"
 #include "platform/CPlatformDelegate.h"
+#include "promo/CHttpServer.h"
+#include "promo/CMyGamesManager.h"
 #include "scene/CSceneEx.h"
 #include "scenes/front/LoadingScene.h"
 #include <cstdlib>
@@ -15,9 +17,10 @@ GameApplication::GameApplication() { srand48(long(time(nullptr))); }
 
 GameApplication::~GameApplication()
 {
-    // The string table (its destructor clears the singleton pointer); the
-    // promotion manager and the HTTP sender follow it here as they arrive.
+    // Each destructor clears its singleton pointer.
     delete CStrinCfg::m_this;
+    delete CSingleton<CMyGamesManager>::m_this;
+    delete CSingleton<CHttpServer>::m_this;
     SimpleAudioEngine::end();
 }
 
@@ -40,8 +43,11 @@ bool GameApplication::applicationDidFinishLaunching()
             director->setOpenGLView(view);
         }
     }
-    // The cross-promotion manager (languages, filter "Sorrelwick", first list
-    // request) is set up here once it exists.
+    CMyGamesManager::addLanguage(LanguageType::CHINESE);
+    CMyGamesManager::addLanguage(LanguageType::ENGLISH);
+    CMyGamesManager* games = CSingleton<CMyGamesManager>::getInstance();
+    games->setFilterString("Sorrelwick");
+    games->doReauestRecommendGames();
     CPlatformDelegate::getInstance()->setBannerIsAtTop(false);
     CPlatformDelegate::getInstance()->setBannerVisible(false);
 

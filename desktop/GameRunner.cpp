@@ -1,4 +1,5 @@
 #include "desktop/GameRunner.h"
+#include "promo/PromoServerUrl.h"
 #include "desktop/GalleryScene.h"
 #include "engine/engine.h"
 #include "toolkit/desktop/DesktopToolkit.h"
@@ -24,6 +25,7 @@ bool GameRunner::setUp(const Options& options, Application* app)
     auto& fu = FileUtils::getInstance();
     if (!options.assets.empty()) fu.setResourceRoot(options.assets);
     if (!options.dataDir.empty()) fu.setWritablePath(options.dataDir);
+    if (!options.promoUrl.empty()) PromoServerUrl::set(options.promoUrl);
     std::string dataDir = fu.getWritablePath();
     setLogFile((dataDir + "salon.log").c_str());
     if (!options.trace.empty() && !Trace::instance().openFile(options.trace)) {

@@ -46,6 +46,12 @@ bool Options::parse(int argc, char** argv, std::string& error)
             if (!value(screenshot)) return false;
         } else if (a == "--data-dir") {
             if (!value(dataDir)) return false;
+        } else if (a == "--promo-url") {
+            if (!value(promoUrl)) return false;
+            if (promoUrl.rfind("http://", 0) != 0 && promoUrl.rfind("https://", 0) != 0) {
+                error = "--promo-url wants an http:// or https:// address; got '" + promoUrl + "'";
+                return false;
+            }
         } else if (a == "--trace") {
             if (!value(trace)) return false;
         } else if (a == "--assets") {
@@ -77,6 +83,7 @@ const char* Options::usage()
            "  --screenshot FILE   write the last frame as PNG on exit\n"
            "  --data-dir DIR      writable directory (settings, photos, logs)\n"
            "  --trace FILE        JSON line per scene change, audio, toolkit and HTTP request\n"
+           "  --promo-url URL     the promotion server (http or https, e.g. http://127.0.0.1:8767)\n"
            "  --assets DIR        packaged assets (default: assets/ beside the executable)\n"
            "  --gallery N         show page N of every atlas frame instead of the game\n";
 }

@@ -12,6 +12,7 @@ struct Options {
     std::string dataDir;             // --data-dir DIR
     std::string trace;               // --trace FILE
     std::string assets;              // --assets DIR (default: next to the executable)
+    std::string promoUrl;            // --promo-url URL of the promotion server (default: the build's)
     int gallery = -1;                // --gallery N: page N of every atlas frame instead of the game
     bool help = false;
 

@@ -1,6 +1,7 @@
 #include "scenes/front/LoadingScene.h"
 #include "scenes/front/ChooseScene.h"
 #include "scenes/makeup/ShaderSprite.h"
+#include "promo/CMyGamesManager.h"
 #include "app/Audio.h"
 #include <memory>
 #include <string>
@@ -98,7 +99,7 @@ void LoadingScene::loadedCallback(Texture2D*)
 void LoadingScene::startGame()
 {
     Audio::getInstance()->playMusic("music/bgm.mp3", true);
-    // The second promotion-list request joins here once the promotion manager exists.
+    CSingleton<CMyGamesManager>::getInstance()->doReauestRecommendGames();
     Trace::instance().record("handover", {{"from", "LoadingScene"}, {"to", "ChooseScene"}});
     if (ChooseScene* choose = ChooseScene::create()) {
         choose->setPeopleMove(true);
