@@ -81,6 +81,9 @@ void CFileDown::downloadThread()
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_PROGRESSDATA, this);
+    // Progress is on, but without a function of ours libcurl prints its meter
+    // to stderr on every download: a silent one that lets the transfer go on.
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, +[](void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return 0; });
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     // A server that stops sending must not hold the chain for ever.

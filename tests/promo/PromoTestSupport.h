@@ -1,0 +1,50 @@
+#pragma once
+// The promotion classes against the local promotion server on 127.0.0.1, on
+// the headless director: each test gets its own server, the game's base URL
+// pointing at it, and fresh singletons.
+#include "PromoServer.h"
+#include "engine/network/HttpClient.h"
+#include "promo/CFileDown.h"
+#include "promo/CHttpServer.h"
+#include "promo/CMyGamesManager.h"
+#include "promo/PromoServerUrl.h"
+#include "support/HeadlessTest.h"
+#include <string>
+
+namespace promotest {
+
+class PromoTest : public testsupport::HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        port = server.start();
+        ASSERT_GT(port, 0);
+        PromoServerUrl::set(server.baseUrl());
+        eng::HttpClient::getInstance()->setTimeoutForConnect(2);
+        eng::HttpClient::getInstance()->setTimeoutForRead(2);
+        CFileDown::setStallTimeout(2);
+    }
+    void TearDown() override
+    {
+        delete CSingleton<CMyGamesManager>::m_this;
+        delete CSingleton<CHttpServer>::m_this;
+        server.stop();
+        CFileDown::setStallTimeout(15);
+        HeadlessTest::TearDown();
+    }
+    // Frames until `done` holds, at most `seconds` of game time.
+    template <typename F> bool stepUntil(F done, double seconds = 5.0)
+    {
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            if (done()) return true;
+            step();
+        }
+        return done();
+    }
+
+    promo::PromoServer server;
+    int port = 0;
+};
+
+} // namespace promotest
