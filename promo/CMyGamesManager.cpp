@@ -1,6 +1,7 @@
 #include "promo/CMyGamesManager.h"
 #include "engine/base/FileUtils.h"
 #include "platform/CPlatformDelegate.h"
+#include "promo/CAdPopView.h"
 #include "promo/CFileDown.h"
 #include "promo/CHttpServer.h"
 #include "promo/PromoServerUrl.h"
@@ -80,7 +81,7 @@ void CMyGamesManager::setFilterString(const std::string& text) { m_sn = "Android
 
 void CMyGamesManager::doReauestRecommendGames()
 {
-    // The promotion pop-up's show-event switch is turned on here once the pop-up exists.
+    CAdPopView::setEnableShowEvent(true);
     const std::string url = m_baseUrl + "/api/MyAdRequestEvent?sn=" + CHttpServer::escapeQueryValue(m_sn) +
                             "&installed=" + CHttpServer::escapeQueryValue(m_installed, ",");
     CHttpServer::getInstance()->send(url, "2", false);

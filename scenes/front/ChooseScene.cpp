@@ -1,4 +1,6 @@
 #include "scenes/front/ChooseScene.h"
+#include "promo/CAdMenuButton.h"
+#include "promo/ExitDialog.h"
 #include "app/Audio.h"
 #include "app/GameConfig.h"
 #include "app/GameData.h"
@@ -145,8 +147,12 @@ void ChooseScene::initView()
         onShowTimeBlack();
         _onCreateLay(kEntranceBlock);
     }
-    // The cross-promotion button (left of the visible area, z 15) joins here
-    // once the promotion views exist.
+    // Left of the visible area: it never gets a tap, but it opens the
+    // promotion pop-up by itself once the first list's icons are ready.
+    if (auto* promotion = CAdMenuButton::create("other_icon/tuijian.png", "other_icon/tuijian.png")) {
+        promotion->setPosition(perVec(-0.65f, 0.1f));
+        addChild(promotion, 15);
+    }
 }
 
 namespace {
@@ -274,6 +280,9 @@ void ChooseScene::onTouchEnded(Touch*, Event*) { setClick(false); }
 void ChooseScene::onkeyBack()
 {
     if (getIsDialogEnd()) return;
-    // The exit dialog (z 1000, its dismiss callback clearing the flag) opens
-    // here once it exists; until then the back key does nothing.
+    if (auto* dialog = ExitDialog::create()) {
+        dialog->setDismissCallback([this](Ref*) { setIsDialogEnd(false); });
+        addChild(dialog, 1000);
+        setIsDialogEnd(true);
+    }
 }

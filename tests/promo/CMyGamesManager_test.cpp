@@ -188,3 +188,15 @@ TEST_F(CMyGamesManagerTest, AFailedIconStopsItsChainLeavingTheRestPending)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CMyGamesManagerTest, TheManagerMayGoWhileAnIconIsStillComing)
+{
+    recommend(false); // the first icon is on its way
+    delete CSingleton<CMyGamesManager>::m_this;
+    stepUntil([] { return false; }, 2); // its outcome comes to nobody
+    EXPECT_EQ(chainsEnded, 0);
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// The small promotion button a scene carries: the first time the promotion
+// manager's full-screen list has its icons on disk, it opens the pop-up by
+// itself (once); every tap opens it again. Each opening asks for a fresh list.
+#include "engine/engine.h"
+#include <string>
+
+class vaqUISpriteEx;
+
+class CAdMenuButton : public eng::Node {
+public:
+    static CAdMenuButton* create(const std::string& normalImage, const std::string& pressedImage);
+    ~CAdMenuButton() override;
+
+    // Changes the pictures; zoom on touch only when there is no pressed picture.
+    void updateBtnImage(const std::string& normalImage, const std::string& pressedImage);
+    // Remembers `parent` (when not null) for the pop-up, then opens it if it can.
+    void showAd(eng::Node* parent);
+    // Opens the pop-up when there is something to show, then asks for a new list.
+    void _onAdDownFinished();
+
+    vaqUISpriteEx* getButton() const { return m_button; }
+
+protected:
+    CAdMenuButton() = default;
+    bool initButton();
+
+private:
+    eng::Node* m_popParent = nullptr; // not owned
+    vaqUISpriteEx* m_button = nullptr; // child
+};

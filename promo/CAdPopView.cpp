@@ -1,0 +1,111 @@
+#include "promo/CAdPopView.h"
+#include "engine/base/FileUtils.h"
+#include "gui/vaqUIButton.h"
+#include "gui/vaqUiGlobalData.h"
+#include "platform/CPlatformDelegate.h"
+#include "promo/CMyGamesManager.h"
+#include "scene/vaqNodeUtils.h"
+
+using namespace eng;
+
+const char* CAdPopView::m_bgImage = "ad_bg.png";
+const char* CAdPopView::m_titleImage = "ad_title.png";
+const char* CAdPopView::m_closeImage = "ad_closeBtn.png";
+const char* CAdPopView::m_installImage = "ad_install.png";
+const Vec2 CAdPopView::m_titlePos(359, 670);
+const Vec2 CAdPopView::m_iconPos(187.5f, 410);
+const Vec2 CAdPopView::m_installBtnPos(359, 90);
+const Vec2 CAdPopView::m_closeBtnPos(680, 672);
+const Vec2 CAdPopView::m_namePos(515, 420);
+const Size CAdPopView::m_nameDim(360, 0);
+bool CAdPopView::m_enableShowEvent = false;
+
+CAdPopView* CAdPopView::create()
+{
+    auto* view = new CAdPopView();
+    view->autorelease();
+    return view;
+}
+
+CAdPopView::CAdPopView()
+{
+    cleanupOnHide = true;
+    initWithBackground(m_bgImage, Color4B(0, 0, 0, 170));
+    Scale9Sprite* bg = getBackground();
+    const Size w = Director::getInstance()->getWinSize();
+    const Size b = bg->getContentSize();
+    if (b.width > 0 && b.height > 0) bgScale = w.width < w.height ? w.width / b.width * 0.85f : w.height / b.height * 0.85f;
+    bg->setScale(bgScale);
+
+    m_icon = Sprite::create();
+    m_icon->setPosition(m_iconPos);
+    bg->addChild(m_icon);
+    m_closeBtn = vaqUIButton::create(m_closeImage, m_closeImage);
+    m_closeBtn->setPosition(m_closeBtnPos);
+    m_closeBtn->setScale(1.3f);
+    m_closeBtn->setEndTouchCallback(CallFunc::create([this] {
+        CPlatformDelegate::getInstance()->doEventByName("RecommentCancel");
+        hide();
+    }));
+    bg->addChild(m_closeBtn);
+    m_installBtn = vaqUIButton::create(m_installImage, m_installImage);
+    m_installBtn->setPosition(m_installBtnPos);
+    m_installBtn->setEndTouchCallback(CallFunc::create([this] { _onInstallBtn(); }));
+    bg->addChild(m_installBtn);
+    m_title = vaq_CreateSprite(m_titleImage);
+    m_title->setPosition(m_titlePos);
+    bg->addChild(m_title);
+}
+
+void CAdPopView::setCloseCall(CallFunc* call)
+{
+    if (m_closeCall.get() != call) m_closeCall = call;
+}
+
+void CAdPopView::setInstallCall(CallFunc* call)
+{
+    if (m_installCall.get() != call) m_installCall = call;
+}
+
+void CAdPopView::show(Node* parent)
+{
+    const std::vector<sGamesInfo*> ready =
+        CSingleton<CMyGamesManager>::getInstance()->getGamesInfoByType(CMyGamesManager::eFullScreen);
+    if (ready.empty()) return;
+    m_current = ready.front();
+
+    Sprite* picture = vaq_CreateSprite(m_current->localPath);
+    m_icon->setVisible(true);
+    m_icon->setSpriteFrame(picture->getSpriteFrame());
+    if (picture->getName().empty()) FileUtils::getInstance().removeFile(m_current->localPath); // fetched again next time
+
+    if (m_nameLabel) m_nameLabel->removeFromParent();
+    vaqUiGlobalData* ui = vaqUiGlobalData::getInstance();
+    const std::string font = ui->fontName;
+    if (FileUtils::getInstance().isFileExist("fonts/jianti.ttf")) ui->fontName = "fonts/jianti.ttf";
+    ui->fontSize = 50;
+    m_nameLabel = vaq_CreateLabel(m_current->name);
+    m_nameLabel->setDimensions(m_nameDim.width, m_nameDim.height);
+    m_nameLabel->setTextColor(Color4B(255, 255, 255, 255));
+    m_nameLabel->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+    m_nameLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_nameLabel->setPosition(m_namePos);
+    getBackground()->addChild(m_nameLabel);
+    ui->fontName = font; // the size stays 50, as the game has always left it
+
+    vaqUIDialog::show(parent);
+    if (!m_current->sn.empty() && m_enableShowEvent) CSingleton<CMyGamesManager>::getInstance()->doRecommendGameShow(m_current->sn);
+}
+
+void CAdPopView::hide() { vaqUIDialog::hide(); }
+
+void CAdPopView::_onInstallBtn()
+{
+    if (m_current && !m_current->storeUrl.empty()) {
+        CPlatformDelegate::getInstance()->doOpenStoreUrl(m_current->storeUrl);
+        CPlatformDelegate::getInstance()->doEventByName("RecommentInstall");
+        if (m_enableShowEvent) CSingleton<CMyGamesManager>::getInstance()->doRecommendGameClisk(m_current->sn);
+        hide();
+    }
+    if (RefPtr<CallFunc> call = m_installCall) call->execute();
+}

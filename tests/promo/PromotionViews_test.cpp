@@ -1,0 +1,201 @@
+// The promotion pop-up and the exit dialog through the real game, with the
+// local promotion server: the pop-up opens by itself once when the first
+// icons are ready, installs and closes with their reports; the exit dialog
+// opens once on the back key, opens its game's store page, quits.
+#include "PromoServer.h"
+#include "gui/vaqUIButton.h"
+#include "promo/CAdMenuButton.h"
+#include "promo/CAdPopView.h"
+#include "promo/CFileDown.h"
+#include "promo/CMyGamesManager.h"
+#include "promo/ExitDialog.h"
+#include "promo/PromoServerUrl.h"
+#include "scenes/front/ChooseScene.h"
+#include "support/GameTest.h"
+#include <filesystem>
+#include <fstream>
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PromotionViewsTest : public testsupport::GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        ASSERT_GT(server.start(), 0);
+        PromoServerUrl::set(server.baseUrl());
+        CAdPopView::setEnableShowEvent(false);
+    }
+    void TearDown() override
+    {
+        GameTest::TearDown();
+        server.stop();
+    }
+    template <typename T> T* onStage() const
+    {
+        for (Node* c : Director::getInstance()->getRunningScene()->getChildren())
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    // Launch to the selection with the first pop-up open.
+    CAdPopView* openWithPopUp()
+    {
+        launch();
+        EXPECT_TRUE(runUntilScene("ChooseScene"));
+        for (int i = 0; i < 600 && !onStage<CAdPopView>(); ++i) step();
+        advance(0.5);
+        return onStage<CAdPopView>();
+    }
+    void tapButton(Node* b)
+    {
+        const Vec2 p = b->convertToWorldSpace(b->getAnchorPointInPoints());
+        tap(p.x, p.y);
+        advance(0.5);
+    }
+    size_t serverRequests(const std::string& part) const
+    {
+        size_t n = 0;
+        for (const auto& r : server.requests()) n += r.find(part) != std::string::npos;
+        return n;
+    }
+    promo::PromoServer server;
+};
+
+TEST_F(PromotionViewsTest, ThePopUpOpensByItselfOnceAndInstallOpensTheStoreWithItsReports)
+{
+    CAdPopView* pop = openWithPopUp();
+    ASSERT_NE(pop, nullptr);
+    EXPECT_EQ(pop->getTag(), 1000);
+    ASSERT_NE(pop->getCurrentEntry(), nullptr);
+    EXPECT_EQ(pop->getCurrentEntry()->sn, "G1");
+    EXPECT_EQ(pop->getNameLabel()->getString(), "Pony Parlour");
+    EXPECT_NE(pop->getIcon()->getTexture(), nullptr);
+    EXPECT_EQ(serverRequests("MyAdShowEvent?sn=G1"), 1u) << "the recommend request switched the show reports on";
+    tapButton(pop->getInstalBtn());
+    EXPECT_EQ(countTrace("toolkit", {"doOpenStoreUrl", "com.nelvora.pony"}), 1u);
+    EXPECT_EQ(countTrace("toolkit", {"doEventByName", "RecommentInstall"}), 1u);
+    step(5);
+    EXPECT_EQ(serverRequests("MyAdClickEvent?sn=G1"), 1u);
+    advance(0.5);
+    EXPECT_EQ(onStage<CAdPopView>(), nullptr) << "install closes it";
+    // A new list arriving does not open it again.
+    CSingleton<CMyGamesManager>::getInstance()->doReauestRecommendGames();
+    advance(3.0);
+    EXPECT_EQ(onStage<CAdPopView>(), nullptr);
+}
+
+TEST_F(PromotionViewsTest, CloseReportsCancelAndNoClick)
+{
+    CAdPopView* pop = openWithPopUp();
+    ASSERT_NE(pop, nullptr);
+    const Size w = Director::getInstance()->getWinSize();
+    tap(w.width * 0.5f, w.height * 0.95f); // on the veil: nothing
+    advance(0.5);
+    EXPECT_EQ(onStage<CAdPopView>(), pop);
+    tapButton(pop->getCloseBtn());
+    EXPECT_EQ(onStage<CAdPopView>(), nullptr);
+    EXPECT_EQ(countTrace("toolkit", {"doEventByName", "RecommentCancel"}), 1u);
+    EXPECT_EQ(serverRequests("MyAdClickEvent"), 0u);
+}
+
+TEST_F(PromotionViewsTest, AnIconThatDoesNotLoadShowsBlankAndIsDeletedAndNoEntryShowsNothing)
+{
+    launch();
+    ASSERT_TRUE(runUntilScene("ChooseScene"));
+    CMyGamesManager* games = CSingleton<CMyGamesManager>::getInstance();
+    games->setDownFinishedCall(nullptr); // no automatic opening in this test
+    // Both launch requests' chains run out (a download in flight still joins the list when it lands).
+    for (int i = 0; i < 900 && (games->getGamesInfoByType(CMyGamesManager::eFullScreen).size() < 3 || games->getDownloadCount() > 0); ++i)
+        step();
+    sGamesInfo* first = games->getGamesInfoByType(CMyGamesManager::eFullScreen).front();
+    std::ofstream(first->localPath, std::ios::trunc) << "not a picture";
+    Director::getInstance()->getTextureCache()->removeAllTextures(); // as after a restart
+    CAdPopView* pop = CAdPopView::create();
+    pop->show(nullptr);
+    EXPECT_EQ(pop->getIcon()->getTexture(), nullptr) << "a blank icon";
+    EXPECT_FALSE(fs::exists(first->localPath)) << "deleted, to be fetched again";
+    pop->hide();
+    advance(0.5);
+
+    // With nothing ready a tap only asks for a list.
+    server.setListBody(std::string("{\"Code\":200,\"Data\":[]}"));
+    games->doReauestGamesInfoByType(CMyGamesManager::eFullScreen);
+    advance(0.5);
+    ASSERT_TRUE(games->getGamesInfoByType(CMyGamesManager::eFullScreen).empty())
+        << games->getGamesInfoByType(CMyGamesManager::eFullScreen).size() << " " << server.requests().back();
+    const size_t before = server.requests().size();
+    CAdMenuButton* button = nullptr;
+    for (Node* c : Director::getInstance()->getRunningScene()->getChildren())
+        if (auto* b = dynamic_cast<CAdMenuButton*>(c)) button = b;
+    ASSERT_NE(button, nullptr);
+    EXPECT_LT(button->getPositionX(), 0) << "left of the visible area";
+    button->showAd(nullptr);
+    advance(0.5);
+    EXPECT_EQ(onStage<CAdPopView>(), nullptr);
+    EXPECT_EQ(server.requests().size(), before + 1);
+}
+
+TEST_F(PromotionViewsTest, TheBackKeyOpensOneExitDialogWhoseClickCarriesItsIndex)
+{
+    launch();
+    ASSERT_TRUE(runUntilScene("ChooseScene"));
+    CSingleton<CMyGamesManager>::getInstance()->setDownFinishedCall(nullptr);
+    advance(3.0);
+    key(EventKeyboard::KeyCode::KEY_BACK);
+    step();
+    key(EventKeyboard::KeyCode::KEY_BACK);
+    step();
+    int dialogs = 0;
+    ExitDialog* dialog = nullptr;
+    for (Node* c : Director::getInstance()->getRunningScene()->getChildren())
+        if (auto* d = dynamic_cast<ExitDialog*>(c)) {
+            ++dialogs;
+            dialog = d;
+        }
+    ASSERT_EQ(dialogs, 1);
+    const int index = dialog->getPromotionIndex();
+    ASSERT_GE(index, 1);
+    ASSERT_LE(index, 3);
+    EXPECT_EQ(countTrace("toolkit", {"doEventByName", "quitAD" + std::to_string(index)}), 1u);
+    tapButton(dialog->getContainer());
+    tapButton(dialog->getContainer());
+    EXPECT_EQ(countTrace("toolkit", {"doOpenStoreUrl", ExitDialog::packageOf(index)}), 2u);
+    EXPECT_EQ(countTrace("toolkit", {"quitAD" + std::to_string(index) + "_click"}), 2u);
+    // A swipe over the veil reaches nothing beneath (it would turn the turntable).
+    auto* choose = scene<ChooseScene>();
+    ASSERT_NE(choose, nullptr) << Director::getInstance()->getRunningSceneClassName();
+    const int selected = choose->getSelectPeople();
+    const Size w = Director::getInstance()->getWinSize();
+    drag(w.width * 0.7f, w.height * 0.4f, w.width * 0.3f, w.height * 0.4f, 0.2);
+    advance(0.7);
+    EXPECT_EQ(choose->getSelectPeople(), selected);
+    // Back closes it; the back key opens it again.
+    dialog->onBack();
+    step();
+    EXPECT_FALSE(choose->getIsDialogEnd());
+    key(EventKeyboard::KeyCode::KEY_BACK);
+    step();
+    EXPECT_TRUE(choose->getIsDialogEnd());
+}
+
+TEST_F(PromotionViewsTest, QuitEndsTheGameWithoutEitherCallback)
+{
+    launch();
+    ASSERT_TRUE(runUntilScene("ChooseScene"));
+    auto* dialog = ExitDialog::create();
+    int confirmed = 0, dismissed = 0;
+    dialog->setConfirmCallback([&](Ref*) { ++confirmed; });
+    dialog->setDismissCallback([&](Ref*) { ++dismissed; });
+    Director::getInstance()->getRunningScene()->addChild(dialog, 1000);
+    step();
+    dialog->onGameEnd();
+    step();
+    EXPECT_TRUE(Director::getInstance()->isEnded());
+    EXPECT_EQ(confirmed, 0);
+    EXPECT_EQ(dismissed, 0);
+}
+
+} // namespace
