@@ -18,8 +18,8 @@ void CFileDown::setStallTimeout(int seconds) { s_stallTimeout = seconds < 1 ? 1 
 
 CFileDown::~CFileDown()
 {
+    if (m_transfer) m_transfer->owner = nullptr; // a late outcome finds nobody
     Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
-    // The worker has handed back before this runs (it holds a reference until then).
 }
 
 void CFileDown::setFinishedCallback(CallFunc* action)
@@ -41,46 +41,48 @@ void CFileDown::download(const std::string& url, const std::string& localPath, b
 
 void CFileDown::startDownload()
 {
-    if (m_started) return;
-    m_started = true;
-    retain(); // released on the main thread once the outcome has been reported
+    if (m_transfer) return; // started once
+    m_transfer = std::make_shared<Transfer>();
+    m_transfer->url = m_url;
+    m_transfer->localPath = m_localPath;
+    m_transfer->owner = this;
     MainThreadQueue::instance().beginWork();
-    m_thread = std::make_unique<std::thread>(&CFileDown::downloadThread, this);
+    m_thread = std::make_unique<std::thread>(&CFileDown::run, m_transfer);
     m_thread->detach();
 }
 
+void CFileDown::downloadThread() { run(m_transfer); }
+
 size_t CFileDown::fileDataProcess(void* data, size_t size, size_t count, void* receiver)
 {
-    auto* self = static_cast<CFileDown*>(receiver);
-    const size_t written = fwrite(data, size, count, self->m_file);
-    self->m_curDownSize += int(written);
+    auto* t = static_cast<Transfer*>(receiver);
+    const size_t written = fwrite(data, size, count, t->file);
+    t->curDownSize += int(written);
     return written;
 }
 
-void CFileDown::downloadThread()
+void CFileDown::run(std::shared_ptr<Transfer> t)
 {
-    const std::string partial = m_localPath + ".part";
-    m_file = fopen(partial.c_str(), "wb");
-    if (!m_file) {
-        log("error code:%d for download url:%s", -1, m_url.c_str());
-        handleDownMessage(eDownError);
-        return;
+    const std::string partial = t->localPath + ".part";
+    t->file = fopen(partial.c_str(), "wb");
+    if (!t->file) {
+        log("error code:%d for download url:%s", -1, t->url.c_str());
+        return handBack(t, eDownError);
     }
     CURL* curl = curl_easy_init();
     if (!curl) {
-        fclose(m_file);
-        m_file = nullptr;
+        fclose(t->file);
+        t->file = nullptr;
         std::remove(partial.c_str());
-        log("error code:%d for download url:%s", -2, m_url.c_str());
-        handleDownMessage(eDownError);
-        return;
+        log("error code:%d for download url:%s", -2, t->url.c_str());
+        return handBack(t, eDownError);
     }
-    m_curl = curl;
-    curl_easy_setopt(curl, CURLOPT_URL, m_url.c_str());
+    t->curl = curl;
+    curl_easy_setopt(curl, CURLOPT_URL, t->url.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CFileDown::fileDataProcess);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_PROGRESSDATA, this);
+    curl_easy_setopt(curl, CURLOPT_PROGRESSDATA, t.get());
     // Progress is on, but without a function of ours libcurl prints its meter
     // to stderr on every download: a silent one that lets the transfer go on.
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, +[](void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return 0; });
@@ -93,34 +95,39 @@ void CFileDown::downloadThread()
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(s_stallTimeout.load()));
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L); // an error page is no icon
     const CURLcode result = curl_easy_perform(curl);
-    fflush(m_file);
-    fclose(m_file);
-    m_file = nullptr;
-    if (result != CURLE_OK) {
-        log("error code:%d for download url:%s", int(result), m_url.c_str());
-        std::remove(partial.c_str());
-        curl_easy_cleanup(curl);
-        m_curl = nullptr;
-        handleDownMessage(eDownError);
-        return;
-    }
-    const bool renamed = std::rename(partial.c_str(), m_localPath.c_str()) == 0;
-    if (!renamed) {
-        log("error code:%d for download url:%s", -3, m_url.c_str());
-        std::remove(partial.c_str());
-    }
+    fflush(t->file);
+    fclose(t->file);
+    t->file = nullptr;
     curl_easy_cleanup(curl);
-    m_curl = nullptr;
-    handleDownMessage(renamed ? eDownFinished : eDownError);
+    t->curl = nullptr;
+    if (result != CURLE_OK) {
+        log("error code:%d for download url:%s", int(result), t->url.c_str());
+        std::remove(partial.c_str());
+        return handBack(t, eDownError);
+    }
+    if (std::rename(partial.c_str(), t->localPath.c_str()) != 0) {
+        log("error code:%d for download url:%s", -3, t->url.c_str());
+        std::remove(partial.c_str());
+        return handBack(t, eDownError);
+    }
+    handBack(t, eDownFinished);
 }
 
 void CFileDown::handleDownMessage(EDownMsgType type)
 {
-    // Runs on the worker: everything else happens on the main thread.
-    MainThreadQueue::instance().post([this, type] {
+    if (m_transfer) handBack(m_transfer, type);
+}
+
+void CFileDown::handBack(std::shared_ptr<Transfer> t, EDownMsgType type)
+{
+    // Runs on the worker: everything else happens on the main thread, and only
+    // while the downloader is still there.
+    MainThreadQueue::instance().post([t, type] {
+        CFileDown* self = t->owner;
+        if (!self) return;
         Director::getInstance()->getScheduler()->schedule(
-            [this, type](float dt) { type == eDownFinished ? _onDownFinished(dt) : _onDownErr(dt); }, this, 0, 0, 1.0f, false,
-            kOutcomeKey);
+            [self, type](float dt) { type == eDownFinished ? self->_onDownFinished(dt) : self->_onDownErr(dt); }, self, 0, 0, 1.0f,
+            false, kOutcomeKey);
     });
     MainThreadQueue::instance().endWork();
 }
@@ -129,17 +136,25 @@ void CFileDown::disarm() { Director::getInstance()->getScheduler()->unschedule(k
 
 void CFileDown::_onDownFinished(float)
 {
+    RefPtr<CFileDown> keep(this); // the call may drop the owner's reference
     disarm();
     RefPtr<CallFunc> action = m_finishedCallback;
     if (action) action->execute();
-    // The worker's reference goes on the next frame, not inside the scheduler's own bookkeeping.
-    MainThreadQueue::instance().post([this] { release(); });
+    keepUntilNextFrame();
 }
 
 void CFileDown::_onDownErr(float)
 {
+    RefPtr<CFileDown> keep(this);
     disarm();
     RefPtr<CallFunc> action = m_errorCallback;
     if (action) action->execute();
+    keepUntilNextFrame();
+}
+
+void CFileDown::keepUntilNextFrame()
+{
+    // Not destroyed inside the scheduler's own bookkeeping: the last reference goes on the next frame.
+    retain();
     MainThreadQueue::instance().post([this] { release(); });
 }

@@ -9,14 +9,15 @@
 // looks like a finished icon. A file that cannot be opened or a transfer that
 // cannot be set up is an error like any other: the chain waiting on it ends.
 //
-// Lifetime: the downloader keeps itself alive from startDownload() until its
-// outcome has been reported, so its owner may drop it any time; an owner that
-// goes away first clears the call-actions (they point at it).
-// The worker touches only the file, the transfer handle and the byte count.
+// Lifetime: the worker never touches the downloader itself, only a transfer
+// record they share (file, handle, address, byte count), so an owner may drop
+// the downloader at any time, at exit too: the transfer then runs out
+// unreported. Owners that go away first clear the call-actions.
 #include "engine/actions/ActionInstant.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -54,23 +55,33 @@ public:
     void _onDownErr(float dt);
 
     const std::string& getDownUrl() const { return m_url; }
-    int getCurDownSize() const { return m_curDownSize; }
+    // Bytes written; read it once the outcome has come.
+    int getCurDownSize() const { return m_transfer ? m_transfer->curDownSize : 0; }
 
     // Seconds a transfer may stall or take to connect before it fails (default 15).
     static void setStallTimeout(int seconds);
 
+    // What the worker works on; shared with it, so it outlives the downloader if need be.
+    struct Transfer {
+        std::string url, localPath;
+        FILE* file = nullptr; // the worker's
+        void* curl = nullptr; // the worker's
+        int curDownSize = 0;  // written by the worker only
+        CFileDown* owner = nullptr; // main thread only: null once the downloader is gone
+    };
+
 private:
     void disarm();
+    void keepUntilNextFrame();
+    static void run(std::shared_ptr<Transfer> transfer);
+    static void handBack(std::shared_ptr<Transfer> transfer, EDownMsgType type);
     eng::RefPtr<eng::CallFunc> m_finishedCallback;
     eng::RefPtr<eng::CallFunc> m_errorCallback;
     int m_type = -1;
     std::string m_localPath;
     sGamesInfo* m_info = nullptr;
-    void* m_curl = nullptr; // the worker's
-    FILE* m_file = nullptr; // the worker's
     std::string m_url;
     std::unique_ptr<std::thread> m_thread;
-    int m_curDownSize = 0;
-    bool m_started = false;
+    std::shared_ptr<Transfer> m_transfer;
     static std::atomic<int> s_stallTimeout;
 };

@@ -1,6 +1,7 @@
 #include "scenes/makeup/RedCarpetLayer.h"
 #include "gui/MySprite.h"
 #include "platform/CPlatformDelegate.h"
+#include "promo/CRateButton.h"
 #include "scene/vaqNodeUtils.h"
 #include "scenes/front/ChooseScene.h"
 
@@ -40,6 +41,14 @@ void RedCarpetLayer::initView()
     }, Shrink);
     m_homeButton->setPosition(perVec(0.1f, 0.9f));
     addChild(m_homeButton);
+
+    // Left of the window, out of sight: creating it counts the day's red
+    // carpets and may open the rate prompt, or shows an interstitial.
+    if (CRateButton* rate = CRateButton::create("other_icon/pingfen.png", "other_icon/pingfen.png")) {
+        if (Sprite* hint = rate->getBtnAniImg()) hint->setOpacity(0);
+        rate->setPosition(perVec(-1.1f, 0.1f));
+        addChild(rate, 5);
+    }
 
     m_photoSequence.attach(this, "img/showpage_beijing.jpg");
     m_photoSequence.setButtons({m_photoButton, m_homeButton});

@@ -4,8 +4,8 @@
 // Hides the banner when it enters and reports "showpage".
 //
 // Two buttons: a photo (FinalePhoto: flash, capture, score view) and home, to
-// the princess selection without the entrance walk. The rate button comes
-// with the rate prompt.
+// the princess selection without the entrance walk; and, out of sight, the
+// rate button, whose creation may open the rate prompt or an interstitial.
 #include "engine/engine.h"
 #include "scenes/makeup/FinalePhoto.h"
 

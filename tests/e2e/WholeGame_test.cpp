@@ -99,7 +99,7 @@ protected:
         dressUp = scene<DressUpScene>();
         playOutfits();
         tapAt(Vec2(0.9f * w.width, 0.9f * w.height));
-        wait(0.5);
+        wait(1.6); // the rate button's interstitial takes every touch until it closes
         RedCarpetLayer* carpet = onStage<RedCarpetLayer>();
         EXPECT_NE(carpet, nullptr);
         if (!carpet) return script;
@@ -149,14 +149,15 @@ TEST_F(WholeGameTest, FromTheSelectionThroughEveryActivityToTheRedCarpetAndBack)
         << events;
     // The advertising rhythm: every activity and the home menu show the banner
     // and preload an interstitial; the finales hide the banner; each show
-    // finale's next shows an interstitial; no back was pressed, so no paced one.
+    // finale's next shows an interstitial, and so does the red carpet's rate
+    // button on the day's first red carpet; no back was pressed, so no paced one.
     auto count = [&events](const std::string& what) {
         size_t n = 0;
         for (size_t at = events.find(what); at != std::string::npos; at = events.find(what, at + 1)) ++n;
         return n;
     };
     EXPECT_EQ(count("\"doRequestFullAd\""), 4u) << "home, spa, makeup, dress-up";
-    EXPECT_EQ(count("\"doShowFullAd\""), 2u) << "the two show finales' next buttons";
+    EXPECT_EQ(count("\"doShowFullAd\""), 3u) << "the two show finales' next buttons, and the red carpet's rate button";
     EXPECT_EQ(order(events, {"doRequestFullAd", "\"spa1\"", "setBannerVisible\",\"args\":[false]", "doShowFullAd", "\"makeup1\"",
                              "doShowFullAd", "\"showpage\""}),
               "");

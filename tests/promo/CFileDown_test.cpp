@@ -87,10 +87,11 @@ TEST_F(CFileDownTest, DroppingTheDownloaderDuringTheTransferIsSafe)
     const std::string path = tempDir() + "2.png";
     {
         RefPtr<CFileDown> down = start(server.baseUrl() + "/icons/2.png", path, o);
-    } // the owner lets go at once
-    ASSERT_TRUE(stepUntil([&] { return o.finished > 0; }));
-    EXPECT_TRUE(fs::exists(path));
-    step(3); // the downloader's own reference goes
+    } // the owner lets go at once: the transfer runs out unreported
+    stepUntil([] { return false; }, 1.5);
+    EXPECT_EQ(o.finished + o.errors, 0);
+    EXPECT_TRUE(fs::exists(path)) << "the file landed whole all the same";
+    EXPECT_FALSE(fs::exists(path + ".part"));
 }
 
 } // namespace

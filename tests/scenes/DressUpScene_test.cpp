@@ -173,13 +173,16 @@ TEST_F(DressUpTest, NextOpensTheRedCarpetAndBackGoesHomeEveryFifthWithAnIntersti
     EXPECT_EQ(countTrace("audio", {"pay.mp3"}), 1u);
     EXPECT_EQ(countTrace("toolkit", {"doEventByName", "showpage"}), 1u);
 
+    EXPECT_EQ(countTrace("toolkit", {"doShowFullAd"}), 1u) << "the red carpet's rate button, on the day's first";
+
+    wait(1.6); // which takes every touch until it closes
     GameData::getInstance()->setADFullIndex(4);
     Director::getInstance()->replaceScene(DressUpScene::create());
     step(2);
     tapAt(perVec(0.1f, 0.9f));
     step();
     EXPECT_EQ(Director::getInstance()->getRunningSceneClassName(), "HomeScene");
-    EXPECT_EQ(countTrace("toolkit", {"doShowFullAd"}), 1u);
+    EXPECT_EQ(countTrace("toolkit", {"doShowFullAd"}), 2u) << "and the fifth back";
 }
 
 } // namespace

@@ -266,6 +266,8 @@ TEST_F(FinaleTest, TheRedCarpetPhotographsAndGoesBackToTheSelectionWithoutTheWal
     step();
     RedCarpetLayer* carpet = child<RedCarpetLayer>();
     ASSERT_NE(carpet, nullptr);
+    EXPECT_EQ(countTrace("toolkit", {"doShowFullAd"}), 1u) << "the day's first rate button shows an interstitial";
+    advance(1.6); // which takes every touch until it closes
     EXPECT_EQ(carpet->getPhotoButton()->getTag(), RedCarpetLayer::kPhotoTag);
     CScoreView* view = takePhoto(carpet->getPhotoButton());
     ASSERT_NE(view, nullptr);
