@@ -40,8 +40,7 @@ DressUpScene* DressUpScene::create()
 }
 
 // The selections start as the face the makeup starts from.
-DressUpScene::DressUpScene()
-    : m_selections{{{1, 1}, {1, 1}, {1, 1}, {1, 1}, {0, 1}, {1, 1}, {0, 1}, {1, 0}, {1, 0}, {1, 0}}}
+DressUpScene::DressUpScene() : m_selections(MakeUpLayer::kInitialSelections)
 {
     auto* nc = NotificationCenter::getInstance();
     nc->addObserver(this, [this](Ref* sender) { onGameResumeNotified(sender); }, "resume");

@@ -63,12 +63,7 @@ MakeUpLayer* MakeUpLayer::create()
     return nullptr;
 }
 
-// The face the scene builds: shape and colour 1 for brows and lashes, pupil 1,
-// lipstick 1, no eyeshadow, blusher or accessories.
-MakeUpLayer::MakeUpLayer()
-    : m_selections{{{1, 1}, {1, 1}, {1, 1}, {1, 1}, {0, 1}, {1, 1}, {0, 1}, {1, 0}, {1, 0}, {1, 0}}}
-{
-}
+MakeUpLayer::MakeUpLayer() : m_selections(kInitialSelections) {}
 
 MakeUpLayer::~MakeUpLayer()
 {

@@ -39,6 +39,10 @@ class vaqUITableView;
 class MakeUpLayer : public eng::Layer {
 public:
     using Selections = std::array<std::pair<float, float>, 10>;
+    // The face the makeup starts from: shape and colour 1 for brows and lashes,
+    // pupil 1, lipstick 1, no eyeshadow, blusher or accessories.
+    static constexpr Selections kInitialSelections{
+        {{1, 1}, {1, 1}, {1, 1}, {1, 1}, {0, 1}, {1, 1}, {0, 1}, {1, 0}, {1, 0}, {1, 0}}};
 
     static MakeUpLayer* create();
     ~MakeUpLayer() override;
