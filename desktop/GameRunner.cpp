@@ -4,17 +4,38 @@
 #include "engine/engine.h"
 #include "toolkit/desktop/DesktopToolkit.h"
 #include <SDL2/SDL.h>
+#include <atomic>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
 using namespace eng;
 
+namespace {
+// SIGINT and SIGTERM end the run at the next frame, through the normal exit.
+std::atomic<bool> s_stopRequested{false};
+extern "C" void requestStop(int) { s_stopRequested = true; }
+
+void installStopHandlers()
+{
+    // SDL would turn the signals into a quit event that headless frames never
+    // read; the game handles them itself, in window and headless runs alike.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction sa {};
+    sa.sa_handler = requestStop;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+} // namespace
+
 bool GameRunner::setUp(const Options& options, Application* app)
 {
     _options = options;
     _app = app;
+    installStopHandlers();
     if (!options.script.empty()) {
         std::string error;
         if (!_script.load(options.script, error)) {
@@ -82,7 +103,10 @@ bool GameRunner::setUp(const Options& options, Application* app)
 bool GameRunner::frame()
 {
     auto* director = Director::getInstance();
-    if (director->isEnded()) return false;
+    if (director->isEnded() || s_stopRequested) return false;
+    // --seconds bounds every command, a long wait included (the first frame always runs).
+    if (_frames > 0 && _options.seconds && _time + 1e-9 >= *_options.seconds) return false;
+    ++_frames;
     double dt = kFrame;
     if (_headless) {
         director->mainLoop(float(_lastReal < 0 ? 0.0 : dt));

@@ -29,6 +29,7 @@ private:
     eng::GLView* _view = nullptr;
     eng::RealClock _real;
     double _time = 0;      // seconds of frames stepped (virtual or real)
+    int _frames = 0;       // frames stepped
     double _lastReal = -1;
     bool _headless = true;
     bool _failed = false;

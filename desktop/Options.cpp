@@ -1,4 +1,6 @@
 #include "desktop/Options.h"
+#include "desktop/Script.h"
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,8 +37,8 @@ bool Options::parse(int argc, char** argv, std::string& error)
             if (!value(v)) return false;
             char* end = nullptr;
             double s = strtod(v.c_str(), &end);
-            if (!end || *end || s < 0) {
-                error = "--seconds wants a number of seconds >= 0; got '" + v + "'";
+            if (!end || *end || !std::isfinite(s) || s < 0 || s > Script::kMaxSeconds) {
+                error = "--seconds wants a number of seconds from 0 to 86400; got '" + v + "'";
                 return false;
             }
             seconds = s;

@@ -4,7 +4,9 @@
 #include <sstream>
 
 namespace {
-bool readNumbers(std::istringstream& in, float* out, int count)
+// Reads `count` numbers; the last `times` of them are seconds (0 to a day),
+// the others coordinates (within a million points either way).
+bool readNumbers(std::istringstream& in, float* out, int count, int times = 0)
 {
     for (int i = 0; i < count; ++i) {
         std::string tok;
@@ -12,6 +14,8 @@ bool readNumbers(std::istringstream& in, float* out, int count)
         char* end = nullptr;
         double v = strtod(tok.c_str(), &end);
         if (!end || *end || !std::isfinite(v)) return false;
+        const bool time = i >= count - times;
+        if (time ? (v < 0 || v > Script::kMaxSeconds) : std::fabs(v) > Script::kMaxCoordinate) return false;
         out[i] = float(v);
     }
     return true;
@@ -43,9 +47,9 @@ bool Script::parse(const std::string& text, std::string& error)
         std::string want;
         if (word == "wait") {
             c.kind = ScriptCommand::Kind::Wait;
-            ok = readNumbers(in, n, 1) && n[0] >= 0 && atEnd(in);
+            ok = readNumbers(in, n, 1, 1) && atEnd(in);
             c.seconds = n[0];
-            want = "wait S (seconds >= 0)";
+            want = "wait S (seconds from 0 to 86400)";
         } else if (word == "tap" || word == "down" || word == "move" || word == "up") {
             c.kind = word == "tap" ? ScriptCommand::Kind::Tap
                      : word == "down" ? ScriptCommand::Kind::Down
@@ -54,10 +58,10 @@ bool Script::parse(const std::string& text, std::string& error)
             ok = readNumbers(in, n, 2) && atEnd(in);
             c.x1 = n[0];
             c.y1 = n[1];
-            want = word + " X Y";
+            want = word + " X Y (within a million points)";
         } else if (word == "drag") {
             c.kind = ScriptCommand::Kind::Drag;
-            ok = readNumbers(in, n, 5) && n[4] >= 0 && atEnd(in);
+            ok = readNumbers(in, n, 5, 1) && atEnd(in);
             c.x1 = n[0]; c.y1 = n[1]; c.x2 = n[2]; c.y2 = n[3];
             c.seconds = n[4];
             want = "drag X1 Y1 X2 Y2 S";

@@ -17,6 +17,11 @@ struct ScriptCommand {
 
 class Script {
 public:
+    // Bounds of a script's numbers: a time is at most a day, a coordinate at
+    // most a million points; anything larger (or not finite) is a bad line.
+    static constexpr double kMaxSeconds = 86400;
+    static constexpr double kMaxCoordinate = 1e6;
+
     // Parses the whole text; false with "line N: ..." in `error` at the first bad line.
     bool parse(const std::string& text, std::string& error);
     bool load(const std::string& path, std::string& error);

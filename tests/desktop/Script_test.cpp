@@ -46,6 +46,10 @@ TEST(ScriptTest, ABadLineIsReportedWithItsNumber)
         {"wait -1\n", "line 1"},               {"drag 1 2 3 4\n", "line 1"},  {"key home\n", "line 1"},
         {"wait 1\n\nshot picture.jpg\n", "line 3"}, {"until\n", "line 1"},    {"tap x 2\n", "line 1"},
         {"background now\n", "line 1"},
+        // Numbers that are not finite, negative where a time is, or absurdly large.
+        {"wait 1e39\n", "line 1"},            {"wait nan\n", "line 1"},     {"wait inf\n", "line 1"},
+        {"wait 86401\n", "line 1"},           {"tap 1e7 0\n", "line 1"},    {"drag 0 0 1 1 -1\n", "line 1"},
+        {"move 0 -2e6\n", "line 1"},
     };
     for (auto [text, where] : cases) {
         Script s;
@@ -53,6 +57,13 @@ TEST(ScriptTest, ABadLineIsReportedWithItsNumber)
         EXPECT_FALSE(s.parse(text, error)) << text;
         EXPECT_NE(error.find(where), std::string::npos) << text << " -> " << error;
     }
+}
+
+TEST(ScriptTest, TheLargestTimeAndCoordinatesStillParse)
+{
+    Script s;
+    std::string error;
+    EXPECT_TRUE(s.parse("wait 86400\ntap -1e6 1e6\ndrag 0 0 10 10 0\n", error)) << error;
 }
 
 TEST(OptionsTest, ParsesFlagsAndRejectsBadOnes)
@@ -71,7 +82,8 @@ TEST(OptionsTest, ParsesFlagsAndRejectsBadOnes)
 
     const std::vector<std::vector<const char*>> bad = {
         {"salon", "--size", "12x"}, {"salon", "--size", "0x100"}, {"salon", "--seconds", "-2"},
-        {"salon", "--seconds"},     {"salon", "--frobnicate"},
+        {"salon", "--seconds"},     {"salon", "--frobnicate"},   {"salon", "--seconds", "1e39"},
+        {"salon", "--seconds", "nan"}, {"salon", "--promo-url", "ftp://x"},
     };
     for (auto args : bad) {
         Options b;
