@@ -155,9 +155,12 @@ bool FileUtils::createDirectory(const std::string& path) const
 
 bool FileUtils::writeDataToFileAtomically(const std::vector<uint8_t>& data, const std::string& path) const
 {
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // A temporary name of its own in the same folder: two writers (two game
+    // processes on one data directory) never truncate each other's file.
+    std::string tmp = path + ".tmp-XXXXXX";
+    int fd = ::mkstemp(tmp.data());
     if (fd < 0) return false;
+    ::fchmod(fd, 0644);
     size_t off = 0;
     while (off < data.size()) {
         ssize_t n = ::write(fd, data.data() + off, data.size() - off);

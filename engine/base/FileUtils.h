@@ -41,7 +41,8 @@ public:
 
     bool removeFile(const std::string& path) const;
     bool createDirectory(const std::string& path) const;
-    // Writes through a temporary file and a rename, so readers never see half a file.
+    // Writes through a temporary file of its own (mkstemp, same folder) and a
+    // rename, so readers, and other writers, never see half a file.
     bool writeDataToFileAtomically(const std::vector<uint8_t>& data, const std::string& path) const;
 
 private:

@@ -174,11 +174,18 @@ UserDefault::~UserDefault()
 
 void UserDefault::load()
 {
-    int fd = ::open(_path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: opening a FIFO left where the file should be must not hang the start.
+    int fd = ::open(_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno != ENOENT)
             log("settings: cannot read '%s' (%s) — check the data directory's permissions; starting with empty settings",
                 _path.c_str(), std::strerror(errno));
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        setAsideCorrupt("it is not a regular file");
         return;
     }
     std::vector<char> data;
@@ -332,7 +339,21 @@ void UserDefault::set(const std::string& key, Type type, std::string text)
         }
     }
     _dirty = true;
-    save();
+    if (_batchDepth == 0) save();
+}
+
+UserDefault::Batch::Batch()
+{
+    UserDefault* ud = getInstance();
+    std::lock_guard<std::mutex> lock(ud->_mutex);
+    ++ud->_batchDepth;
+}
+
+UserDefault::Batch::~Batch()
+{
+    UserDefault* ud = getInstance();
+    std::lock_guard<std::mutex> lock(ud->_mutex);
+    if (--ud->_batchDepth == 0 && ud->_dirty) ud->save();
 }
 
 void UserDefault::deleteValueForKey(const std::string& key)
@@ -340,7 +361,7 @@ void UserDefault::deleteValueForKey(const std::string& key)
     std::lock_guard<std::mutex> lock(_mutex);
     if (_values.erase(key) == 0) return;
     _dirty = true;
-    save();
+    if (_batchDepth == 0) save();
 }
 
 bool UserDefault::flush()
@@ -382,6 +403,7 @@ bool UserDefault::save()
     }
     _dirty = false;
     _warnedWrite = false;
+    ++_writes;
     return true;
 }
 

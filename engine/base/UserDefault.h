@@ -7,7 +7,8 @@
 // previous or the new file, never half of one. Reading a key never writes: a
 // fresh install keeps an absent file until something is set.
 //
-// A file that does not parse (truncated, garbage) reads as an empty store; it
+// A file that does not parse (truncated, garbage), or that is not a regular
+// file at all (a FIFO would block the start), reads as an empty store; it
 // is renamed to UserDefault.xml.corrupt-<n> for inspection and one log line
 // says so. Entries this build does not understand (a newer build's types or
 // elements) are skipped when reading and written back unchanged, so a
@@ -62,6 +63,19 @@ public:
     // Full path of the store file (which may not exist yet).
     const std::string& getFilePath() const { return _path; }
 
+    // Changes that belong together land in one rewrite: while a Batch lives,
+    // sets only change memory; the last Batch to end writes the file once.
+    //     { UserDefault::Batch one; ud->setBoolForKey("music", on); ud->setBoolForKey("sound", on); }
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+    // Rewrites of the file so far (tests).
+    int getWriteCount() const { return _writes; }
+
 private:
     enum class Type { Bool, Integer, Float, Double, String };
     struct Value {
@@ -85,6 +99,8 @@ private:
     std::unique_ptr<tinyxml2::XMLDocument> _foreign;
     bool _dirty = false;        // memory holds changes the file lacks (a write failed)
     bool _warnedWrite = false;  // the write failure was logged
+    int _batchDepth = 0;        // open Batches: writes wait for the last one
+    int _writes = 0;
 };
 
 } // namespace eng

@@ -248,8 +248,11 @@ void ChooseScene::music_callBack(Ref*, TouchEventType type)
     bool m = audio->getMusicCanPlay();
     m_musicOn->setVisible(!m);
     m_musicOff->setVisible(m);
-    audio->setMusicCanPlay(!m);
-    audio->setSoundCanPlay(!m);
+    {
+        UserDefault::Batch oneWrite; // both switches change together, in one rewrite
+        audio->setMusicCanPlay(!m);
+        audio->setSoundCanPlay(!m);
+    }
     audio->playEffect("music/click.wav");
     audio->playMusic(kBgm, true);
 }

@@ -7,6 +7,8 @@
 #include "support/LogCapture.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -334,6 +336,70 @@ TEST_F(UserDefaultTest, AWriterKilledMidWayLeavesACompleteEarlierOrLaterState)
         // Finish the interrupted step, so the next child starts from a complete one.
         if (payload != payloadFor(counter)) ud->setStringForKey("payload", payloadFor(counter));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UserDefaultTest, AFifoWhereTheFileShouldBeIsSetAsideWithoutHanging)
+{
+    ASSERT_EQ(mkfifo(storePath().c_str(), 0644), 0);
+    UserDefault* ud = UserDefault::getInstance(); // would block for ever opening the FIFO
+    EXPECT_FALSE(ud->hasKey("music"));
+    EXPECT_EQ(setAside().size(), 1u);
+    ud->setBoolForKey("music", false);
+    struct stat st {};
+    ASSERT_EQ(stat(storePath().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_FALSE(reload()->getBoolForKey("music", true));
+}
+
+TEST_F(UserDefaultTest, ABatchWritesItsChangesInOneRewrite)
+{
+    UserDefault* ud = UserDefault::getInstance();
+    const int before = ud->getWriteCount();
+    {
+        UserDefault::Batch one;
+        ud->setBoolForKey("music", false);
+        ud->setBoolForKey("sound", false);
+        EXPECT_EQ(ud->getWriteCount(), before) << "nothing written while the batch lives";
+        EXPECT_FALSE(fs::exists(storePath()));
+    }
+    EXPECT_EQ(ud->getWriteCount(), before + 1);
+    EXPECT_FALSE(reload()->getBoolForKey("sound", true));
+    EXPECT_FALSE(UserDefault::getInstance()->getBoolForKey("music", true));
+}
+
+// Two writers rewriting one file (two game processes on one data directory):
+// a reader only ever sees one of the two complete files, never an empty or
+// mixed one, and no temporary file is left behind.
+TEST_F(UserDefaultTest, TwoWritersNeverPublishAnEmptyOrHalfFile)
+{
+    const std::string path = dir + "shared.xml";
+    const std::string a(4096, 'a'), b(8192, 'b');
+    FileUtils::getInstance().writeDataToFileAtomically(std::vector<uint8_t>(a.begin(), a.end()), path);
+    std::atomic<bool> done{false};
+    auto writer = [&](const std::string& text) {
+        const std::vector<uint8_t> bytes(text.begin(), text.end());
+        for (int i = 0; i < 300; ++i) FileUtils::getInstance().writeDataToFileAtomically(bytes, path);
+    };
+    int bad = 0, reads = 0;
+    std::thread reader([&] {
+        while (!done) {
+            const std::string seen = readFile(path);
+            ++reads;
+            bad += seen != a && seen != b;
+        }
+    });
+    std::thread w1(writer, a), w2(writer, b);
+    w1.join();
+    w2.join();
+    done = true;
+    reader.join();
+    EXPECT_EQ(bad, 0) << "of " << reads << " reads";
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 } // namespace

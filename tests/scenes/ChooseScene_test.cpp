@@ -136,9 +136,11 @@ TEST_F(ChooseSceneTest, MusicToggleSwitchesMusicAndSoundTogetherAndRestartsTheTu
     Audio* audio = Audio::getInstance();
     ASSERT_TRUE(audio->getMusicCanPlay());
     Trace::instance().clearCaptured();
+    const int writes = UserDefault::getInstance()->getWriteCount();
     tapButton(0.906f, 0.1f);
     EXPECT_FALSE(audio->getMusicCanPlay());
     EXPECT_FALSE(audio->getSoundCanPlay());
+    EXPECT_EQ(UserDefault::getInstance()->getWriteCount(), writes + 1) << "both switches in one rewrite";
     EXPECT_EQ(countTrace("audio", {"playBackgroundMusic"}), 0u) << "switching off starts nothing";
     EXPECT_EQ(countTrace("audio", {"click.wav"}), 0u) << "the click is silent with sound off";
     tapButton(0.906f, 0.1f);
