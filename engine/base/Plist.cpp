@@ -1,4 +1,5 @@
 #include "engine/base/Plist.h"
+#include <cmath>
 #include "engine/base/Log.h"
 #include <cstdlib>
 #include <tinyxml2.h>
@@ -27,7 +28,10 @@ double PlistValue::asNumber(double fallback) const
     switch (type) {
     case Type::Integer:
     case Type::Real: return number;
-    case Type::String: return std::atof(string.c_str());
+    case Type::String: {
+        const double v = std::atof(string.c_str());
+        return std::isfinite(v) ? v : fallback;
+    }
     case Type::Bool: return boolean ? 1 : 0;
     default: return fallback;
     }
@@ -68,12 +72,14 @@ void readValue(const tinyxml2::XMLElement* e, PlistValue& v, int depth)
     } else if (tag == "string") {
         v.type = PlistValue::Type::String;
         v.string = text ? text : "";
-    } else if (tag == "integer") {
-        v.type = PlistValue::Type::Integer;
+    } else if (tag == "integer" || tag == "real") {
+        v.type = tag == "integer" ? PlistValue::Type::Integer : PlistValue::Type::Real;
         v.number = text ? std::atof(text) : 0;
-    } else if (tag == "real") {
-        v.type = PlistValue::Type::Real;
-        v.number = text ? std::atof(text) : 0;
+        if (!std::isfinite(v.number)) {
+            // "nan" and "inf" parse as numbers; no value of ours is either.
+            log("plist: <%s>%s</%s> is not a finite number; ignored", tag.c_str(), text ? text : "", tag.c_str());
+            v = PlistValue{};
+        }
     } else if (tag == "true" || tag == "false") {
         v.type = PlistValue::Type::Bool;
         v.boolean = tag == "true";
@@ -106,7 +112,16 @@ bool parsePlistNumbers(const std::string& text, float* out, int count)
     while (*p && n < count) {
         if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
             char* end = nullptr;
-            out[n++] = std::strtof(p, &end);
+            const float v = std::strtof(p, &end);
+            if (end == p) {
+                ++p;
+                continue;
+            }
+            if (!std::isfinite(v)) { // "-nan", "-inf": not a size or a place
+                for (int i = 0; i < count; ++i) out[i] = 0;
+                return false;
+            }
+            out[n++] = v;
             p = end;
         } else {
             ++p;

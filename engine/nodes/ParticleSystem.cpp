@@ -6,6 +6,7 @@
 #include "engine/render/GL.h"
 #include "engine/render/TextureCache.h"
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace eng {
@@ -15,11 +16,25 @@ constexpr uint32_t kSeed = 0x5a10u;
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
+// A blend factor a particle file may name: the GL factors of ES 2.
+bool isBlendFactor(double v)
+{
+    static const unsigned kFactors[] = {GL_ZERO, GL_ONE, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA,
+                                        GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_DST_COLOR,
+                                        GL_ONE_MINUS_DST_COLOR, GL_SRC_ALPHA_SATURATE};
+    for (unsigned f : kFactors)
+        if (v == double(f)) return true;
+    return false;
+}
+
 // The first of the keys present (designer versions spell some keys differently).
 float number(const PlistValue& d, std::initializer_list<const char*> keys, float fallback = 0)
 {
     for (const char* k : keys)
-        if (const PlistValue* v = d.find(k)) return float(v->asNumber(fallback));
+        if (const PlistValue* v = d.find(k)) {
+            // Clamped first: a double beyond the float range does not convert.
+            return float(std::clamp(v->asNumber(fallback), double(-FLT_MAX), double(FLT_MAX)));
+        }
     return fallback;
 }
 } // namespace
@@ -59,9 +74,13 @@ bool ParticleSystem::initWithFile(const std::string& plistFile)
 
 bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& folder)
 {
-    if (!initWithTotalParticles(int(number(d, {"maxParticles"})))) return false;
+    const float wanted = number(d, {"maxParticles"});
+    float count = std::clamp(wanted, 0.0f, float(kMaxParticles));
+    if (count != wanted)
+        log("particles: maxParticles %g is out of range (0 to %d); using %g", double(wanted), kMaxParticles, double(count));
+    if (!initWithTotalParticles(int(count))) return false;
     _duration = number(d, {"duration"}, DURATION_INFINITY);
-    _mode = int(number(d, {"emitterType"})) == 1 ? Mode::RADIUS : Mode::GRAVITY;
+    _mode = number(d, {"emitterType"}) == 1 ? Mode::RADIUS : Mode::GRAVITY;
     _angle = number(d, {"angle"});
     _angleVar = number(d, {"angleVariance"});
     _life = std::max(0.0f, number(d, {"particleLifespan"}));
@@ -101,8 +120,14 @@ bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& 
 
     // Our textures are premultiplied, so a source factor of SRC_ALPHA becomes
     // ONE with premultiplied vertex colours: the same result, no dark fringes.
-    _blend.src = unsigned(number(d, {"blendFuncSource"}, float(GL_ONE)));
-    _blend.dst = unsigned(number(d, {"blendFuncDestination"}, float(GL_ONE_MINUS_SRC_ALPHA)));
+    auto factor = [&d](const char* key, unsigned fallback) {
+        const float v = number(d, {key}, float(fallback));
+        if (isBlendFactor(v)) return unsigned(v);
+        log("particles: %s %g is no blend factor; using %u", key, double(v), fallback);
+        return fallback;
+    };
+    _blend.src = factor("blendFuncSource", GL_ONE);
+    _blend.dst = factor("blendFuncDestination", GL_ONE_MINUS_SRC_ALPHA);
     if (_blend.src == GL_SRC_ALPHA) _blend.src = GL_ONE;
 
     std::string textureName;

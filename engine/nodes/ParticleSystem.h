@@ -34,6 +34,8 @@ public:
     // FREE in the world, RELATIVE in the system's parent, GROUPED with the system.
     enum class PositionType { FREE, RELATIVE, GROUPED };
     static constexpr float DURATION_INFINITY = -1.0f;
+    // The most particles one system keeps; a file asking for more gets this many.
+    static constexpr int kMaxParticles = 10000;
     static constexpr float START_SIZE_EQUAL_TO_END_SIZE = -1.0f;
 
     // Reads the effect; resolves its texture relative to the plist's folder, then as given.

@@ -39,7 +39,11 @@ int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2
         float r[4] = {0, 0, 0, 0}, off[2] = {0, 0}, src[2] = {0, 0};
         bool rotated = false;
         if (auto* v = f.find("frame")) {
-            parsePlistNumbers(v->asString(), r, 4);
+            if (!parsePlistNumbers(v->asString(), r, 4)) {
+                log("atlas: frame '%s' of '%s' has no valid rectangle ('%s'); skipped", name.c_str(), plist.c_str(),
+                    v->asString().c_str());
+                continue;
+            }
         } else if (f.find("x")) { // older layout: separate numbers
             r[0] = float(f.find("x")->asNumber());
             r[1] = f.find("y") ? float(f.find("y")->asNumber()) : 0;

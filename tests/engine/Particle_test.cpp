@@ -47,6 +47,15 @@ protected:
         return path;
     }
 
+    // A 16 × 16 texture cached as "test/atlas.png", for atlas frames.
+    static void cacheAtlasTexture()
+    {
+        std::vector<uint8_t> px(16 * 16 * 4, 255);
+        auto* t = new Texture2D();
+        t->initWithData(px.data(), 16, 16);
+        t->autorelease();
+        Director::getInstance()->getTextureCache()->addTexture(t, "test/atlas.png");
+    }
     bool litAt(float x, float y) const
     {
         Pixel p = pixelAt(x, y);
@@ -173,6 +182,62 @@ TEST_F(ParticleTest, MissingEffectOrTextureGivesAnEmptySystemThatRemovesItself)
         ASSERT_FALSE(logged.lines.empty());
         EXPECT_NE(logged.lines[0].find(c.logged), std::string::npos) << logged.lines[0];
     }
+}
+
+} // namespace
+
+namespace {
+
+// Effect files from elsewhere: counts and blend factors out of range and
+// numbers that are not finite are bounded or refused, with a log line.
+TEST_F(ParticleTest, HostileNumbersAreBoundedOrRefused)
+{
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> keys;
+        int particles;
+        unsigned src, dst;
+        const char* logged;
+    } cases[] = {
+        {"a trillion particles", {{"maxParticles", "1e12"}}, ParticleSystem::kMaxParticles, 1, 771, "maxParticles"},
+        {"two billion", {{"maxParticles", "2e9"}}, ParticleSystem::kMaxParticles, 1, 771, "maxParticles"},
+        {"beyond the float range", {{"maxParticles", "1e39"}}, ParticleSystem::kMaxParticles, 1, 771, "maxParticles"},
+        {"negative", {{"maxParticles", "-5"}}, 0, 1, 771, "maxParticles"},
+        {"nan", {{"maxParticles", "nan"}}, 0, 1, 771, "not a finite number"},
+        {"a negative blend factor", {{"blendFuncSource", "-1"}}, 1, 1, 771, "blendFuncSource"},
+        {"no such factor", {{"blendFuncDestination", "12345"}}, 1, 1, 771, "blendFuncDestination"},
+        {"an infinite angle", {{"angle", "inf"}}, 1, 1, 771, "not a finite number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        logged.lines.clear();
+        RefPtr<ParticleSystemQuad> ps = ParticleSystemQuad::create(writeEffect("hostile.plist", c.keys));
+        ASSERT_TRUE(ps);
+        EXPECT_EQ(ps->getTotalParticles(), c.particles);
+        EXPECT_EQ(ps->getBlendFunc().src, c.src);
+        EXPECT_EQ(ps->getBlendFunc().dst, c.dst);
+        bool said = false;
+        for (const auto& line : logged.lines) said = said || line.find(c.logged) != std::string::npos;
+        EXPECT_TRUE(said) << (logged.lines.empty() ? "(nothing logged)" : logged.lines[0]);
+    }
+}
+
+TEST_F(ParticleTest, AnAtlasFrameOfNoNumbersIsSkipped)
+{
+    cacheAtlasTexture();
+    logged.lines.clear();
+    const std::string plist = tempDir() + "atlas.plist";
+    std::ofstream(plist) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
+                            "<key>good.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string></dict>"
+                            "<key>nan.png</key><dict><key>frame</key><string>{{0,0},{-nan,-nan}}</string></dict>"
+                            "</dict></dict></plist>";
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist, Director::getInstance()->getTextureCache()->getTextureForKey("test/atlas.png"));
+    EXPECT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName("good.png"), nullptr);
+    EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName("nan.png"), nullptr);
+    bool said = false;
+    for (const auto& line : logged.lines) said = said || line.find("nan.png") != std::string::npos;
+    EXPECT_TRUE(said);
+    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(plist);
 }
 
 } // namespace
