@@ -114,7 +114,11 @@ void Director::startAnimation()
     _lastTime = -1; // no time jump over the stop
 }
 
-void Director::stopAnimation() { _animating = false; }
+void Director::stopAnimation()
+{
+    if (_animating) GLView::cancelAllTouches(); // a finger on the glass ends with the foreground
+    _animating = false;
+}
 
 void Director::mainLoop()
 {
@@ -135,7 +139,11 @@ void Director::mainLoop(float dt)
     auto& queue = MainThreadQueue::instance();
     if (_deterministic) queue.waitForIdle();
     queue.drain();
-    if (!_animating) return;
+    if (!_animating) {
+        // Nothing is drawn in the background, but what the drained jobs made goes.
+        AutoreleasePool::instance().clear();
+        return;
+    }
 
     _deltaTime = dt;
     _gameTime.store(_gameTime.load(std::memory_order_relaxed) + dt, std::memory_order_relaxed);

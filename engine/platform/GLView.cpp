@@ -119,9 +119,29 @@ bool GLView::saveScreenshot(const std::string& path) const
 
 namespace eng {
 
-void GLView::handleTouch(EventTouch::EventCode code, int id, const Vec2& designPoint)
+namespace {
+std::map<int, RefPtr<Touch>>& activeTouches()
 {
     static std::map<int, RefPtr<Touch>> active;
+    return active;
+}
+} // namespace
+
+void GLView::cancelAllTouches()
+{
+    auto& active = activeTouches();
+    auto fingers = std::move(active);
+    active.clear();
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    for (auto& [id, t] : fingers) dispatcher->dispatchTouchEvent(EventTouch::EventCode::CANCELLED, {t.get()});
+}
+
+void GLView::handleTouch(EventTouch::EventCode code, int id, const Vec2& designPoint)
+{
+    auto& active = activeTouches();
+    // A game in the background gets no touches: it draws nothing and would
+    // only pile up work (actions, objects) that nobody sees.
+    if (!Director::getInstance()->isAnimating()) return;
     auto* dispatcher = Director::getInstance()->getEventDispatcher();
     if (code == EventTouch::EventCode::BEGAN) {
         auto& t = active[id];

@@ -66,7 +66,10 @@ public:
 
     // Input in design points, from the window or a script: one Touch object per
     // finger id, moved along until it ends.
+    // While the game is in the background (animation stopped) touches are dropped.
     static void handleTouch(EventTouch::EventCode code, int id, const Vec2& designPoint);
+    // Ends every finger on the glass as cancelled (the game goes to the background).
+    static void cancelAllTouches();
     static void handleKey(EventKeyboard::KeyCode code, bool pressed);
 
     // Window events the application turns into background/foreground.

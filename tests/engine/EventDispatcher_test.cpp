@@ -1,6 +1,8 @@
 // Touch dispatch: the node drawn on top is asked first; a swallowing claim
 // stops the touch there; listeners that go away mid-dispatch or leave the
 // stage are not called again.
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/MainThreadQueue.h"
 #include "support/HeadlessTest.h"
 
 using namespace eng;
@@ -162,6 +164,35 @@ TEST_F(EventDispatcherTest, PreviousLocationFollowsEachMove)
     ASSERT_EQ(previous.size(), 2u);
     EXPECT_EQ(previous[0], Vec2(110, 110));
     EXPECT_EQ(previous[1], Vec2(120, 110));
+}
+
+} // namespace
+
+namespace {
+
+// In the background (animation stopped) the game gets no touches, a finger
+// already down is cancelled, and what the frame's jobs make is still freed.
+TEST_F(EventDispatcherTest, TheBackgroundCancelsTheFingerDownAndDropsTheRest)
+{
+    addListenerNode("a", 0, true);
+    listeners["a"]->onTouchCancelled = [this](Touch*, Event*) { calls.push_back("a.cancelled"); };
+    touchDown(200, 200);
+    Director::getInstance()->stopAnimation();
+    touchMove(210, 200);
+    touchUp(210, 200);
+    touchDown(200, 200);
+    touchUp(200, 200);
+    EXPECT_EQ(calls, (Calls{"a.began", "a.cancelled"}));
+
+    // Objects made while in the background are released every frame.
+    MainThreadQueue::instance().post([] { Node::create(); });
+    step();
+    EXPECT_EQ(AutoreleasePool::instance().size(), 0u);
+
+    Director::getInstance()->startAnimation();
+    touchDown(200, 200);
+    touchUp(200, 200);
+    EXPECT_EQ(calls, (Calls{"a.began", "a.cancelled", "a.began", "a.ended"})) << "back in the foreground";
 }
 
 } // namespace

@@ -62,14 +62,16 @@ TEST_F(CMyGamesManagerTest, TheRecommendRequestReportsTheFilterAndTheInstalledGa
     recommend();
     EXPECT_EQ(server.requests().front(), "POST /api/MyAdRequestEvent?installed=null&sn=Android_Sorrelwick")
         << "no installed games are reported as null";
+    // One report at a time: the client sends concurrent requests in any order.
+    const size_t before = server.requests().size();
     m->doRecommendGameShow("G1&x=1");
+    ASSERT_TRUE(stepUntil([&] { return server.requests().size() > before; }));
+    EXPECT_EQ(server.requests().back().rfind("POST /api/MyAdShowEvent?", 0), 0u);
+    EXPECT_EQ(server.lastParams("sn"), std::vector<std::string>{"G1&x=1"}) << "the SN is one value";
+    EXPECT_EQ(server.lastParams("x"), std::vector<std::string>{}) << "not two parameters";
     m->doRecommendGameClisk("G2");
-    ASSERT_TRUE(stepUntil([&] { return server.requests().size() >= 3 + 3; }));
-    std::vector<std::string> reports;
-    for (const auto& r : server.requests())
-        if (r.find("Event?") != std::string::npos && r.find("Request") == std::string::npos) reports.push_back(r);
-    EXPECT_EQ(reports, (std::vector<std::string>{"POST /api/MyAdShowEvent?sn=G1&x=1", "POST /api/MyAdClickEvent?sn=G2"}));
-    EXPECT_EQ(server.lastParams("x"), std::vector<std::string>{}) << "the SN is one value, not two parameters";
+    ASSERT_TRUE(stepUntil([&] { return server.requests().size() > before + 1; }));
+    EXPECT_EQ(server.requests().back(), "POST /api/MyAdClickEvent?sn=G2");
 }
 
 TEST_F(CMyGamesManagerTest, IconsComeOneAfterAnotherInReplyOrderAndNamesFollowTheLanguage)
