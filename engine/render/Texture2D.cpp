@@ -1,4 +1,5 @@
 #include "engine/render/Texture2D.h"
+#include "engine/base/Log.h"
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"
 #include "engine/base/RefPtr.h"
@@ -20,10 +21,22 @@ bool Texture2D::initWithImage(Image* image)
 bool Texture2D::initWithData(const void* rgba, int w, int h)
 {
     if (w <= 0 || h <= 0) return false;
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (maxSize > 0 && (w > maxSize || h > maxSize)) {
+        log("texture: %d x %d pixels is beyond this GPU's limit of %d — split or shrink the picture; it stays empty", w, h,
+            int(maxSize));
+        return false;
+    }
+    while (glGetError() != GL_NO_ERROR) {} // errors of earlier calls are not this upload's
     if (!_name) glGenTextures(1, &_name);
     glBindTexture(GL_TEXTURE_2D, _name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (GLenum error = glGetError(); error != GL_NO_ERROR) {
+        log("texture: uploading %d x %d pixels failed (GL error 0x%x, out of memory?); it stays empty", w, h, unsigned(error));
+        return false;
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

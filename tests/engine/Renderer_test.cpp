@@ -1,5 +1,9 @@
 // Drawing: batching into draw calls, colours and sprites read back as pixels.
+#include "engine/render/GL.h"
 #include "support/HeadlessTest.h"
+#include "support/LogCapture.h"
+#include <stb/stb_image_write.h>
+#include <vector>
 
 using namespace eng;
 using testsupport::HeadlessTest;
@@ -116,6 +120,33 @@ TEST_F(RendererTest, MissingImageOrFrameGivesAnEmptySpriteNotACrash)
     scene->addChild(b);
     runScene(scene);
     EXPECT_EQ(drawCalls(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A picture beyond the GPU's texture size is refused with a log line and
+// leaves an empty sprite, rather than a black square from a failed upload.
+class TextureLimitTest : public HeadlessTest {};
+
+TEST_F(TextureLimitTest, APictureBeyondTheGpusLimitStaysEmptyAndIsReported)
+{
+    testsupport::LogCapture logged;
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    ASSERT_GT(maxSize, 0);
+    const int w = int(maxSize) + 16;
+    std::vector<unsigned char> px(size_t(w) * 4, 200);
+    const std::string path = tempDir() + "wide.png";
+    ASSERT_TRUE(stbi_write_png(path.c_str(), w, 1, 4, px.data(), w * 4));
+    logged.lines.clear();
+    Sprite* s = Sprite::create(path);
+    EXPECT_EQ(s->getTexture(), nullptr);
+    bool said = false;
+    for (const auto& line : logged.lines) said = said || line.find("limit") != std::string::npos;
+    EXPECT_TRUE(said);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "no error left behind for the next call";
 }
 
 } // namespace
