@@ -1,4 +1,5 @@
 #include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -136,7 +137,16 @@ std::string FileUtils::getWritablePath() const
         else
             dir = withSlash(home && *home ? std::string(home) + "/.local/share" : std::string("/tmp")) + "salon/";
     }
-    createDirectory(dir);
+    if (!createDirectory(dir)) {
+        // Said once per folder: every later write would fail the same way.
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (_warnedWritable != dir) {
+            _warnedWritable = dir;
+            log("files: cannot create the data directory '%s' — give a writable one with --data-dir; settings, photos "
+                "and icons will not be kept",
+                dir.c_str());
+        }
+    }
     return dir;
 }
 

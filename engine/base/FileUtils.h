@@ -48,6 +48,7 @@ public:
 private:
     FileUtils();
     mutable std::mutex _mutex;
+    mutable std::string _warnedWritable; // the data directory that could not be created, reported once
     std::string _root;
     std::vector<std::string> _searchPaths;
     std::string _writable;

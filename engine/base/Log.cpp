@@ -1,5 +1,7 @@
 #include "engine/base/Log.h"
+#include <cerrno>
 #include <cstdarg>
+#include <cstring>
 #include <cstdio>
 #include <mutex>
 
@@ -29,9 +31,14 @@ void log(const char* format, ...)
 
 void setLogFile(const char* path)
 {
-    std::lock_guard<std::mutex> lock(g_logMutex);
-    if (g_logFile) fclose(g_logFile);
-    g_logFile = (path && *path) ? fopen(path, "a") : nullptr;
+    int failed = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_logMutex);
+        if (g_logFile) fclose(g_logFile);
+        g_logFile = (path && *path) ? fopen(path, "a") : nullptr;
+        if (path && *path && !g_logFile) failed = errno;
+    }
+    if (failed) log("log: cannot write the log file '%s' (%s) — logging to the terminal only", path, std::strerror(failed));
 }
 
 void setLogQuiet(bool quiet) { g_quiet = quiet; }
