@@ -54,17 +54,9 @@ bool GameRunner::setUp(const Options& options, Application* app)
         return false;
     }
 
-    // The desktop toolkit answers the game's toolkit calls (ads, album, store, analytics).
-    toolkit::DesktopToolkit::install();
-
     const char* display = getenv("DISPLAY");
     const char* wayland = getenv("WAYLAND_DISPLAY");
     _headless = options.headless || !((display && *display) || (wayland && *wayland));
-    if (_headless) {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        // A headless run keeps its photos with its data, out of the user's album.
-        setenv("SALON_PICTURES_DIR", (dataDir + "Pictures").c_str(), 0);
-    }
 
     app->initGLContextAttrs();
     GLView* view = nullptr;
@@ -75,12 +67,20 @@ bool GameRunner::setUp(const Options& options, Application* app)
             _headless = true;
         }
     }
-    if (_headless) view = GLViewHeadless::create(options.width, options.height);
+    if (_headless) {
+        // Also when the window could not open: a headless run keeps its photos
+        // with its data, out of the user's album, and plays on no sound card.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("SALON_PICTURES_DIR", (dataDir + "Pictures").c_str(), 0);
+        view = GLViewHeadless::create(options.width, options.height);
+    }
     if (!view) {
         fprintf(stderr, "salon: no GL context — install Mesa's EGL and GLES drivers (tools/setup.sh)\n");
         return false;
     }
     _view = view;
+    // The desktop toolkit answers the game's toolkit calls (ads, album, store, analytics).
+    toolkit::DesktopToolkit::install();
     if (auto* window = dynamic_cast<GLViewSDL*>(view)) {
         bool shots = !options.screenshot.empty();
         for (const auto& c : _script.commands()) shots = shots || c.kind == ScriptCommand::Kind::Shot;
