@@ -47,6 +47,17 @@ struct LoopbackSocket {
     }
 };
 
+// Spins until `done` holds, at most `seconds` of real time (the transfers run on real threads).
+template <typename F> bool waitUntil(F done, double seconds = 10.0)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
 struct Reply {
     int calls = 0;
     bool onMainThread = false;
@@ -74,7 +85,8 @@ protected:
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         serverThread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::yield(); // so stop() cannot come first
+        // So stop() cannot come first; bounded, so a server that never starts fails the test instead of hanging it.
+        ASSERT_TRUE(waitUntil([this] { return server.is_running(); })) << "the test server did not start";
         Trace::instance().setCapture(true);
         Trace::instance().clearCaptured();
         HttpClient::destroyInstance();
@@ -229,7 +241,7 @@ TEST_F(HttpClientTest, DestroyingTheClientAbandonsTransfersAndRunsNoCallback)
     send(url("/hello"), queued);
     EXPECT_FALSE(MainThreadQueue::instance().waitForIdle(0.0)); // the silent transfer is outstanding
     // Let the quick reply reach the queue, then destroy while the silent one hangs.
-    while (MainThreadQueue::instance().queued() == 0) std::this_thread::yield();
+    ASSERT_TRUE(waitUntil([] { return MainThreadQueue::instance().queued() > 0; })) << "the quick reply never came";
     Reply late; // most likely still waiting for the worker to pick it up
     send(url("/hello"), late);
 
