@@ -213,6 +213,10 @@ int GameRunner::run(const Options& options, Application* app)
     }
     int code = _failed ? 2 : 0;
     if (!options.screenshot.empty() && !_view->saveScreenshot(options.screenshot)) code = 3;
+    // Work still in flight (a photo being written, an icon coming) finishes
+    // before the process goes, so no file is lost half-way; bounded, so a
+    // stalled transfer cannot hold the exit.
+    if (!MainThreadQueue::instance().waitForIdle(5.0)) log("salon: background work still running at exit; not waited for");
     JavaBridge::install(nullptr); // joins the toolkit's thread
     Trace::instance().close();
     return code;

@@ -5,8 +5,10 @@ namespace eng {
 
 MainThreadQueue& MainThreadQueue::instance()
 {
-    static MainThreadQueue queue;
-    return queue;
+    // Never destroyed: a worker that outlives main() (a PNG writer, a download)
+    // may still post, and must find the queue there. Its jobs then never run.
+    static MainThreadQueue* queue = new MainThreadQueue();
+    return *queue;
 }
 
 void MainThreadQueue::post(std::function<void()> job)

@@ -1,0 +1,61 @@
+// Leaving the game right after the save button: the picture is in the data
+// directory, whole, when the process has gone (the run waits for work in
+// flight before it ends, and each headless frame waits for it too).
+#include "gui/vaqUIButton.h"
+#include "scenes/DressUpFixture.h"
+#include "scenes/makeup/CScoreView.h"
+#include "scenes/makeup/RedCarpetLayer.h"
+#include "support/SalonProcess.h"
+#include <filesystem>
+#include <stb/stb_image.h>
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ExitDuringSaveTest : public dressuptest::DressUpFixture {};
+
+TEST_F(ExitDuringSaveTest, APhotoBeingWrittenAtExitIsNotLost)
+{
+    openDressUp();
+    script.clear();
+    wait(0.6);
+    const Size w = Director::getInstance()->getWinSize();
+    tapAt(Vec2(0.9f * w.width, 0.9f * w.height)); // next: the red carpet
+    wait(1.6); // its interstitial takes every touch until it closes
+    RedCarpetLayer* carpet = nullptr;
+    for (Node* c : Director::getInstance()->getRunningScene()->getChildren())
+        if (auto* r = dynamic_cast<RedCarpetLayer*>(c)) carpet = r;
+    ASSERT_NE(carpet, nullptr);
+    tapAt(carpet->getPhotoButton()->getPosition());
+    wait(1.3);
+    CScoreView* view = nullptr;
+    for (Node* c : Director::getInstance()->getRunningScene()->getChildren())
+        if (auto* v = dynamic_cast<CScoreView*>(c)) view = v;
+    ASSERT_NE(view, nullptr);
+    vaqUIButton* save = nullptr;
+    for (Node* c : view->getBackground()->getChildren())
+        for (Node* d : c->getChildren())
+            if (auto* b = dynamic_cast<vaqUIButton*>(d)) save = b;
+    ASSERT_NE(save, nullptr);
+    tapAt(save->convertToWorldSpace(save->getAnchorPointInPoints())); // then the script ends: the game goes
+    const std::string replay = wayFromLoading(1, w, Vec2(0.75f, 0.37f), "DressUpScene") + script;
+    quit();
+
+    testsupport::SalonProcess salon;
+    auto r = salon.run("--size 432x768 --script " + salon.script("exit.txt", replay));
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::string photo;
+    for (const auto& e : fs::directory_iterator(salon.dataDir()))
+        if (e.path().extension() == ".png") photo = e.path().string();
+    ASSERT_FALSE(photo.empty()) << "the photo was written before the process went";
+    int pw = 0, ph = 0, n = 0;
+    ASSERT_TRUE(stbi_info(photo.c_str(), &pw, &ph, &n)) << "a whole PNG";
+    EXPECT_EQ(pw, 720);
+    EXPECT_EQ(ph, 1280);
+    for (const auto& e : fs::directory_iterator(salon.dataDir()))
+        EXPECT_NE(e.path().extension(), ".part") << "nothing half-written left";
+}
+
+} // namespace
