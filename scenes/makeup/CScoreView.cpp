@@ -56,10 +56,10 @@ void CScoreView::onEnter()
     frame->setScale(0.8f);
     bg->addChild(frame);
 
-    vaqUIButton* save = vaqUIButton::create("Photo/baocun.png", nullptr, nullptr, nullptr);
-    save->setPosition(perVec(0.5f, 0.09f, frame));
-    save->setEndTouchCallback(CallFunc::create([this] { onsave(); }));
-    frame->addChild(save);
+    m_saveButton = vaqUIButton::create("Photo/baocun.png", nullptr, nullptr, nullptr);
+    m_saveButton->setPosition(perVec(0.5f, 0.09f, frame));
+    m_saveButton->setEndTouchCallback(CallFunc::create([this] { onsave(); }));
+    frame->addChild(m_saveButton);
 }
 
 void CScoreView::onExit() { vaqUIDialog::onExit(); }

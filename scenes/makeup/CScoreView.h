@@ -12,6 +12,8 @@
 #include "gui/vaqUIDialog.h"
 #include <string>
 
+class vaqUIButton;
+
 class CScoreView : public vaqUIDialog {
 public:
     // `photo` (the capture's sprite) is adopted when the view shows. Autoreleased.
@@ -24,6 +26,8 @@ public:
 
     const std::string& getBackgroundName() const { return m_backgroundName; }
     eng::Sprite* getPhoto() const { return m_photo.get(); }
+    // The save button, once the view is on stage (null before).
+    vaqUIButton* getSaveButton() const { return m_saveButton; }
 
 protected:
     CScoreView();
@@ -31,4 +35,5 @@ protected:
 private:
     std::string m_backgroundName;
     eng::RefPtr<eng::Sprite> m_photo;
+    vaqUIButton* m_saveButton = nullptr; // child of the frame
 };

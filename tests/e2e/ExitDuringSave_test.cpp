@@ -34,10 +34,7 @@ TEST_F(ExitDuringSaveTest, APhotoBeingWrittenAtExitIsNotLost)
     for (Node* c : Director::getInstance()->getRunningScene()->getChildren())
         if (auto* v = dynamic_cast<CScoreView*>(c)) view = v;
     ASSERT_NE(view, nullptr);
-    vaqUIButton* save = nullptr;
-    for (Node* c : view->getBackground()->getChildren())
-        for (Node* d : c->getChildren())
-            if (auto* b = dynamic_cast<vaqUIButton*>(d)) save = b;
+    vaqUIButton* save = view->getSaveButton();
     ASSERT_NE(save, nullptr);
     tapAt(save->convertToWorldSpace(save->getAnchorPointInPoints())); // then the script ends: the game goes
     const std::string replay = wayFromLoading(1, w, Vec2(0.75f, 0.37f), "DressUpScene") + script;

@@ -49,10 +49,7 @@ protected:
         shot(name + "-score");
         CScoreView* view = onStage<CScoreView>();
         ASSERT_NE(view, nullptr);
-        vaqUIButton* save = nullptr;
-        for (Node* c : view->getBackground()->getChildren())
-            for (Node* d : c->getChildren())
-                if (auto* b = dynamic_cast<vaqUIButton*>(d)) save = b;
+        vaqUIButton* save = view->getSaveButton();
         ASSERT_NE(save, nullptr);
         tapAt(save->convertToWorldSpace(save->getAnchorPointInPoints()));
         for (int k = 0; k < 300 && !countTrace("toolkit", {"doEventByName", "\\\"save\\\""}); ++k) step();

@@ -70,13 +70,7 @@ protected:
         advance(1.2);
         return child<CScoreView>();
     }
-    vaqUIButton* saveButton(CScoreView* view)
-    {
-        for (Node* c : view->getBackground()->getChildren())
-            for (Node* d : c->getChildren())
-                if (auto* b = dynamic_cast<vaqUIButton*>(d)) return b;
-        return nullptr;
-    }
+    static vaqUIButton* saveButton(CScoreView* view) { return view->getSaveButton(); }
     // Waits (in frames, the writer works in the background) for the completion.
     bool waitForSave()
     {
