@@ -20,10 +20,7 @@ Sprite* cached(const std::string& frame) { return Sprite::createWithSpriteFrameN
 
 ShaderSprite* tinted(const std::string& frame, int colour)
 {
-    ShaderSprite* s = ShaderSprite::create("#" + frame, SHADER_COLOR_OVERLAY);
-    s->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
-    s->setBlendColor4F(GameData::getInstance()->getColors(colour));
-    return s;
+    return ShaderSprite::createTinted("#" + frame, GameData::getInstance()->getColors(colour));
 }
 
 } // namespace
@@ -56,15 +53,9 @@ DressUpScene::~DressUpScene()
     stopAllActions();
 }
 
-void DressUpScene::onGamePauseNotified(Ref*)
-{
-    if (Audio::getInstance()->getMusicCanPlay()) Audio::getInstance()->pauseBackgroundMusic();
-}
+void DressUpScene::onGamePauseNotified(Ref*) { Audio::onGamePause(); }
 
-void DressUpScene::onGameResumeNotified(Ref*)
-{
-    if (Audio::getInstance()->getMusicCanPlay()) Audio::getInstance()->resumeBackgroundMusic();
-}
+void DressUpScene::onGameResumeNotified(Ref*) { Audio::onGameResume(); }
 
 void DressUpScene::onEnter()
 {

@@ -35,18 +35,6 @@ std::string vaq_PictureName(const char* pattern, int a, int b)
 
 void playClick() { Audio::getInstance()->playEffect("music/click.wav"); }
 
-// The brows and lashes take their colour through a tinted copy of the mask.
-ShaderSprite* tintedLook(const std::string& frame, int colour)
-{
-    ShaderSprite* s = ShaderSprite::create("#" + frame, SHADER_COLOR_OVERLAY);
-    s->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
-    s->setBlendColor4F(GameData::getInstance()->getColors(colour));
-    return s;
-}
-const char* swatchMask(int category)
-{
-    return category == 2 ? "#MakeUp/eyebrow/eyebrowcolor_icon/1.png" : "#MakeUp/eyelash/eyelashcolor/1.png";
-}
 // The palette colour of picture `n` of the brow (1–8) or lash (9–16) colours.
 int paletteIndex(int category, int n) { return category == 2 ? n : n + 8; }
 
@@ -354,9 +342,8 @@ bool MakeUpLayer::onTouchBegan(Touch* touch, Event* event)
         m_dragSprite->setName("MoveSprite");
         addChild(m_dragSprite);
         if (m_category == 2 || m_category == 3) {
-            if (ShaderSprite* tint = ShaderSprite::create(swatchMask(m_category), SHADER_COLOR_OVERLAY)) {
-                tint->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
-                tint->setBlendColor4F(GameData::getInstance()->getColors(paletteIndex(m_category, icon->getTag())));
+            if (ShaderSprite* tint = ShaderSprite::createTinted(MakeUpListItem::swatchMaskName(m_category),
+                                                                GameData::getInstance()->getColors(paletteIndex(m_category, icon->getTag())))) {
                 tint->setPosition(perVec(0.5f, 0.5f, m_dragSprite));
                 m_dragSprite->addChild(tint);
             }
@@ -373,7 +360,9 @@ void MakeUpLayer::adjustChild(int pictureNumber)
     Sprite* look = nullptr;
     if (m_category == 2 || m_category == 3) {
         // The current shape in the dragged colour.
-        look = tintedLook(vaq_PictureName(getListFileName(m_category), int(choice.second)), paletteIndex(m_category, pictureNumber));
+        // The brows and lashes take their colour through a tinted copy of the current shape.
+        look = ShaderSprite::createTinted("#" + vaq_PictureName(getListFileName(m_category), int(choice.second)),
+                                          GameData::getInstance()->getColors(paletteIndex(m_category, pictureNumber)));
     } else if (const char* pattern = getListFileName(m_category)) {
         SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(vaq_PictureName(pattern, pictureNumber));
         if (!frame) return; // the canvas keeps what it has

@@ -13,11 +13,7 @@ namespace {
 
 bool isColourSwatch(int category, int kind) { return kind == 1 && (category == 2 || category == 3); }
 
-// The mask a swatch is tinted through, and the palette colour of item `itemNumber`.
-const char* swatchMask(int category)
-{
-    return category == 2 ? "#MakeUp/eyebrow/eyebrowcolor_icon/1.png" : "#MakeUp/eyelash/eyelashcolor/1.png";
-}
+// The palette colour of item `itemNumber` of a swatch row.
 Color4F swatchColour(int category, int itemNumber)
 {
     // Eyebrow colours are palette 1–8, eyelash colours 9–16.
@@ -42,6 +38,11 @@ MakeUpListItem::~MakeUpListItem()
 {
     unscheduleAllCallbacks();
     stopAllActions();
+}
+
+const char* MakeUpListItem::swatchMaskName(int category)
+{
+    return category == 2 ? "#MakeUp/eyebrow/eyebrowcolor_icon/1.png" : "#MakeUp/eyelash/eyelashcolor/1.png";
 }
 
 const char* MakeUpListItem::getListFileName(int category, int kind)
@@ -82,9 +83,7 @@ void MakeUpListItem::initView(int category, int kind, int itemNumber)
     if (isColourSwatch(category, kind)) {
         // Every swatch of a category shares its base (picture 0) and its mask (picture 1).
         m_icon = MySprite::createWithSpriteFrameName(vaq_PictureName(p.c_str(), 0).c_str(), click, Shrink);
-        if (ShaderSprite* tint = ShaderSprite::create(swatchMask(category), SHADER_COLOR_OVERLAY)) {
-            tint->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
-            tint->setBlendColor4F(swatchColour(category, itemNumber));
+        if (ShaderSprite* tint = ShaderSprite::createTinted(swatchMaskName(category), swatchColour(category, itemNumber))) {
             tint->setPosition(perVec(0.5f, 0.5f, m_icon));
             tint->setName("Sprite");
             m_icon->addChild(tint);

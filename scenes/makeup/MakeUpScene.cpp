@@ -39,15 +39,9 @@ MakeUpScene::~MakeUpScene()
     stopAllActions();
 }
 
-void MakeUpScene::onGamePauseNotified(Ref*)
-{
-    if (Audio::getInstance()->getMusicCanPlay()) Audio::getInstance()->pauseBackgroundMusic();
-}
+void MakeUpScene::onGamePauseNotified(Ref*) { Audio::onGamePause(); }
 
-void MakeUpScene::onGameResumeNotified(Ref*)
-{
-    if (Audio::getInstance()->getMusicCanPlay()) Audio::getInstance()->resumeBackgroundMusic();
-}
+void MakeUpScene::onGameResumeNotified(Ref*) { Audio::onGameResume(); }
 
 void MakeUpScene::onEnter()
 {
@@ -93,10 +87,7 @@ void MakeUpScene::initView()
     };
     // A tinted part (brows, lashes): the mask frame drawn in palette colour `colour`.
     auto tinted = [](const char* frame, int colour) -> Sprite* {
-        ShaderSprite* s = ShaderSprite::create(std::string("#") + frame, SHADER_COLOR_OVERLAY);
-        s->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
-        s->setBlendColor4F(GameData::getInstance()->getColors(colour));
-        return s;
+        return ShaderSprite::createTinted(std::string("#") + frame, GameData::getInstance()->getColors(colour));
     };
     auto canvas = [](Sprite* picture) {
         CanvasNode* c = CanvasNode::create(picture, 2);

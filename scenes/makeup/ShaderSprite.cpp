@@ -16,6 +16,15 @@ ShaderSprite* ShaderSprite::create(const std::string& name, ShaderType kind)
     return sprite;
 }
 
+ShaderSprite* ShaderSprite::createTinted(const std::string& name, const Color4F& colour)
+{
+    ShaderSprite* s = create(name, SHADER_COLOR_OVERLAY);
+    if (!s) return nullptr;
+    s->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED); // the shader outputs a straight colour
+    s->setBlendColor4F(colour);
+    return s;
+}
+
 ShaderSprite* ShaderSprite::createWithTexture(Texture2D* texture, ShaderType kind)
 {
     auto* sprite = new ShaderSprite();

@@ -31,6 +31,9 @@ public:
     // `name`, drawn with `kind`; a missing picture leaves an empty sprite. Null
     // for a name shorter than 2 characters. Autoreleased.
     static ShaderSprite* create(const std::string& name, ShaderType kind);
+    // The game's tinted sprite: colour overlay of `name` (as for create), blended
+    // non-premultiplied, in `colour`. Null for a name shorter than 2 characters. Autoreleased.
+    static ShaderSprite* createTinted(const std::string& name, const eng::Color4F& colour);
     // A sprite of the whole `texture` drawn with `kind` (the loading screen's warm-up). Autoreleased.
     static ShaderSprite* createWithTexture(eng::Texture2D* texture, ShaderType kind);
 
