@@ -73,20 +73,20 @@ void Audio::stopAllEffects() { SimpleAudioEngine::getInstance()->stopAllEffects(
 void Audio::addPauseResumeObserver(void* target)
 {
     auto* nc = NotificationCenter::getInstance();
-    nc->addObserver(
-        target,
-        [](Ref*) {
-            Audio* audio = Audio::getInstance();
-            if (audio->getMusicCanPlay()) audio->pauseBackgroundMusic();
-        },
-        "pause");
-    nc->addObserver(
-        target,
-        [](Ref*) {
-            Audio* audio = Audio::getInstance();
-            if (audio->getMusicCanPlay()) audio->resumeBackgroundMusic();
-        },
-        "resume");
+    nc->addObserver(target, [](Ref*) { onGamePause(); }, "pause");
+    nc->addObserver(target, [](Ref*) { onGameResume(); }, "resume");
+}
+
+void Audio::onGamePause()
+{
+    Audio* audio = getInstance();
+    if (audio->getMusicCanPlay()) audio->pauseBackgroundMusic();
+}
+
+void Audio::onGameResume()
+{
+    Audio* audio = getInstance();
+    if (audio->getMusicCanPlay()) audio->resumeBackgroundMusic();
 }
 
 void Audio::removePauseResumeObserver(void* target)

@@ -46,6 +46,9 @@ public:
     static void addPauseResumeObserver(void* target);
     // Drops both registrations of `target`; call it from the scene's destructor.
     static void removePauseResumeObserver(void* target);
+    // The rule itself, for scenes that observe the notifications with handlers of their own.
+    static void onGamePause();
+    static void onGameResume();
 
 private:
     Audio();
