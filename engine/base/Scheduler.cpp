@@ -2,6 +2,12 @@
 
 namespace eng {
 
+namespace {
+// Rounding in the frame times (1/60 s is no exact float) must not push a call
+// to the next frame.
+constexpr double kSlack = 1e-6;
+} // namespace
+
 void Scheduler::schedule(SchedulerFunc callback, void* target, float interval, unsigned repeat, float delay,
                          bool paused, const std::string& key)
 {
@@ -140,20 +146,24 @@ void Scheduler::update(float dt)
             it = _targets.find(target);
             if (it == _targets.end() || it->second.paused) break;
             t->elapsed += dt;
+            t->sinceCall += dt;
             if (t->useDelay) {
-                if (t->elapsed < t->delay) continue;
-                float e = t->elapsed;
+                if (t->elapsed + kSlack < t->delay) continue;
                 t->elapsed -= t->delay;
                 t->useDelay = false;
-                t->timesExecuted++;
-                t->callback(e);
             } else {
-                if (t->elapsed < t->interval) continue;
-                float e = t->elapsed;
-                t->elapsed = 0;
-                t->timesExecuted++;
-                t->callback(e);
+                if (t->elapsed + kSlack < t->interval) continue;
+                // What this frame overshot counts towards the next call, so
+                // frames that do not divide the interval keep its rate; after
+                // a stall of more than an interval the next call is a whole
+                // interval away instead of a burst of catch-up calls.
+                t->elapsed -= t->interval;
+                if (t->elapsed + kSlack >= t->interval) t->elapsed = 0;
             }
+            float e = float(t->sinceCall);
+            t->sinceCall = 0;
+            t->timesExecuted++;
+            t->callback(e);
             if (t->repeat != REPEAT_FOREVER && t->timesExecuted > t->repeat) t->removed = true;
         }
     }

@@ -47,7 +47,10 @@ private:
     struct Timer {
         std::string key;
         SchedulerFunc callback;
-        float interval = 0, delay = 0, elapsed = 0;
+        float interval = 0, delay = 0;
+        // In double: a float sum of sixty 1/60 s frames falls short of one second.
+        double elapsed = 0;   // towards the delay, then towards the next interval
+        double sinceCall = 0; // what the next call is told
         unsigned repeat = 0, timesExecuted = 0;
         bool useDelay = false, removed = false;
     };
