@@ -184,6 +184,13 @@ void Node::inheritDisplayedTree()
     for (Node* c : _children) c->inheritDisplayedTree();
 }
 
+void Node::refreshDisplayed()
+{
+    inheritDisplayed();
+    if (_cascadeOpacity || _cascadeColor)
+        for (Node* c : _children) c->refreshDisplayed();
+}
+
 // ---------------------------------------------------------------- transforms
 
 AffineTransform Node::getNodeToParentTransform() const

@@ -108,15 +108,33 @@ public:
 
     // A node's displayed opacity and colour are its own, times its parent's
     // displayed ones when the parent cascades (off by default: a parent's
-    // colour or fade leaves its children alone unless it opts in).
-    virtual void setOpacity(uint8_t opacity) { _opacity = opacity; }
+    // colour or fade leaves its children alone unless it opts in). Each setter
+    // brings the displayed values of the node and of what it cascades to up
+    // to date at once.
+    virtual void setOpacity(uint8_t opacity)
+    {
+        _opacity = opacity;
+        refreshDisplayed();
+    }
     uint8_t getOpacity() const { return _opacity; }
     uint8_t getDisplayedOpacity() const { return _displayedOpacity; }
-    virtual void setColor(const Color3B& color) { _color = color; }
+    virtual void setColor(const Color3B& color)
+    {
+        _color = color;
+        refreshDisplayed();
+    }
     const Color3B& getColor() const { return _color; }
     const Color3B& getDisplayedColor() const { return _displayedColor; }
-    void setCascadeOpacityEnabled(bool on) { _cascadeOpacity = on; }
-    void setCascadeColorEnabled(bool on) { _cascadeColor = on; }
+    void setCascadeOpacityEnabled(bool on)
+    {
+        _cascadeOpacity = on;
+        inheritDisplayedTree();
+    }
+    void setCascadeColorEnabled(bool on)
+    {
+        _cascadeColor = on;
+        inheritDisplayedTree();
+    }
     bool isCascadeOpacityEnabled() const { return _cascadeOpacity; }
     bool isCascadeColorEnabled() const { return _cascadeColor; }
 
@@ -182,6 +200,8 @@ protected:
     // Displayed opacity and colour from the parent's (when it cascades) and our own.
     void inheritDisplayed();
     void inheritDisplayedTree();
+    // inheritDisplayed() here and down through the children while a node cascades.
+    void refreshDisplayed();
     void insertChild(Node* child, int z);
     void detachChild(Node* child, size_t index, bool cleanup);
 
