@@ -36,6 +36,18 @@ protected:
         scene = Scene::create();
         runScene(scene);
     }
+    // Sets *flag when `n` is destroyed (a child that dies with it).
+    static void watch(Node* n, bool* flag)
+    {
+        struct Witness : Node {
+            bool* flag = nullptr;
+            ~Witness() override { *flag = true; }
+        };
+        auto* w = new Witness();
+        w->flag = flag;
+        n->addChild(w);
+        w->release();
+    }
     Scene* scene = nullptr;
     std::vector<std::string> calls;
     std::map<std::string, EventListenerTouchOneByOne*> listeners;
@@ -146,10 +158,91 @@ TEST_F(EventDispatcherTest, RemovingANodesListenersAndDestroyingItStopsThem)
     touchUp(150, 150);
     EXPECT_TRUE(calls.empty());
     Node* gone = addListenerNode("gone", 2, true);
-    gone->removeFromParent(); // destroyed at once: its listener goes with it
+    RefPtr<EventListenerTouchOneByOne> listener = listeners["gone"];
+    bool destroyed = false;
+    watch(gone, &destroyed);
+    step(); // the autorelease pool lets go: the scene holds the node alone
+    gone->removeFromParent();
+    ASSERT_TRUE(destroyed) << "destroyed at once";
+    EXPECT_FALSE(listener->isRegistered()) << "its listener went with it";
+    EXPECT_EQ(listener->getSceneGraphPriority(), nullptr);
     touchDown(150, 150);
     touchUp(150, 150);
     EXPECT_TRUE(calls.empty());
+}
+
+// Nodes really destroyed while a touch is being dispatched: by a listener
+// drawn above, by their own listener, between the press and the release, or
+// with their whole scene. No call reaches a listener whose node is gone.
+TEST_F(EventDispatcherTest, ANodeDestroyedByTheListenerAboveIsNotCalled)
+{
+    addListenerNode("above", 2, false);
+    Node* below = addListenerNode("below", 1, false);
+    addListenerNode("bottom", 0, false);
+    bool destroyed = false;
+    watch(below, &destroyed);
+    step();
+    listeners["above"]->onTouchBegan = [&, below](Touch*, Event*) {
+        calls.push_back("above.began");
+        below->removeFromParent();
+        return true;
+    };
+    touchDown(150, 150);
+    EXPECT_TRUE(destroyed);
+    touchMove(160, 150);
+    touchUp(160, 150);
+    EXPECT_EQ(calls, (Calls{"above.began", "bottom.began", "above.moved", "bottom.moved", "above.ended", "bottom.ended"}));
+}
+
+TEST_F(EventDispatcherTest, ANodeDestroyedByItsOwnListenerHearsNoMore)
+{
+    Node* n = addListenerNode("self", 1, false);
+    addListenerNode("under", 0, false);
+    bool destroyed = false;
+    watch(n, &destroyed);
+    step();
+    listeners["self"]->onTouchBegan = [&, n](Touch*, Event*) {
+        calls.push_back("self.began");
+        n->removeFromParent(); // the listener is still running: it must outlive this call
+        return true;
+    };
+    touchDown(150, 150);
+    EXPECT_TRUE(destroyed);
+    touchUp(150, 150);
+    EXPECT_EQ(calls, (Calls{"self.began", "under.began", "under.ended"}));
+}
+
+TEST_F(EventDispatcherTest, ANodeDestroyedBetweenPressAndReleaseGetsNeitherMoveNorEnd)
+{
+    Node* n = addListenerNode("pressed", 1, true);
+    bool destroyed = false;
+    watch(n, &destroyed);
+    step();
+    touchDown(150, 150);
+    scene->scheduleOnce([n](float) { n->removeFromParent(); }, 0, "drop");
+    step(2);
+    ASSERT_TRUE(destroyed);
+    touchMove(160, 150);
+    touchUp(160, 150);
+    EXPECT_EQ(calls, (Calls{"pressed.began"}));
+}
+
+TEST_F(EventDispatcherTest, AReplacedSceneTakesItsListenersWithItMidTouch)
+{
+    addListenerNode("old", 1, true);
+    bool destroyed = false;
+    watch(scene, &destroyed);
+    touchDown(150, 150);
+    Director::getInstance()->replaceScene(Scene::create());
+    step();
+    ASSERT_TRUE(destroyed) << "the old scene and its nodes are gone";
+    scene = nullptr;
+    touchMove(160, 150);
+    touchUp(160, 150);
+    touchDown(150, 150);
+    touchUp(150, 150);
+    EXPECT_EQ(calls, (Calls{"old.began"}));
+    EXPECT_EQ(Director::getInstance()->getEventDispatcher()->listenerCount(), 0u);
 }
 
 TEST_F(EventDispatcherTest, PreviousLocationFollowsEachMove)

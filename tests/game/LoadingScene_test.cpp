@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
+#include <sstream>
 
 using namespace eng;
 
@@ -53,6 +55,61 @@ TEST_F(LoadingSceneTest, ShowsTheLogoOnWhiteAndRegistersEveryAtlas)
     EXPECT_GE(SpriteFrameCache::getInstance()->size(), 11u);
     step(30);
     EXPECT_EQ(handovers(), 1u) << "no second hand-over";
+}
+
+// The atlases the asset generator wrote: every property list in img/, each
+// with its picture of the same name.
+std::set<std::string> generatedAtlases(const std::string& root)
+{
+    std::set<std::string> atlases;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(root + "/img", ec))
+        if (e.is_regular_file() && e.path().extension() == ".plist") atlases.insert("img/" + e.path().filename().string());
+    return atlases;
+}
+
+std::string pictureOf(const std::string& atlas) { return atlas.substr(0, atlas.size() - 6) + ".png"; }
+
+// Compared with what the asset generator produced, not with the scene's own
+// lists: an atlas left out, one asked for that is not generated, or a frame
+// registered against another sheet's texture all show here.
+TEST_F(LoadingSceneTest, LoadsExactlyTheAtlasesTheAssetGeneratorWrote)
+{
+    const std::set<std::string> atlases = generatedAtlases(assetDir());
+    ASSERT_FALSE(atlases.empty()) << "no atlases in " << assetDir() << "/img: was the asset generator run?";
+    std::set<std::string> pictures;
+    for (const auto& a : atlases) {
+        pictures.insert(pictureOf(a));
+        EXPECT_TRUE(std::filesystem::exists(assetDir() + "/" + pictureOf(a))) << a << " has no picture";
+    }
+
+    runScene(LoadingScene::create());
+    stepUntilHandover();
+    ASSERT_EQ(handovers(), 1u);
+    auto* cache = Director::getInstance()->getTextureCache();
+    for (const auto& p : pictures) EXPECT_NE(cache->getTextureForKey(p), nullptr) << p << " generated but never loaded";
+    for (const char* t : LoadingScene::kTextures) EXPECT_EQ(pictures.count(t), 1u) << t << " loaded but never generated";
+    EXPECT_EQ(std::set<std::string>(std::begin(LoadingScene::kTextures), std::end(LoadingScene::kTextures)), pictures);
+    EXPECT_EQ(std::set<std::string>(std::begin(LoadingScene::kAtlases), std::end(LoadingScene::kAtlases)), atlases);
+
+    // Every frame the generator put in a sheet is registered, on that sheet's texture.
+    std::ifstream inventory(assetDir() + "/inventory.txt");
+    ASSERT_TRUE(inventory) << "no inventory.txt in " << assetDir();
+    std::string line;
+    size_t frames = 0;
+    auto* frameCache = SpriteFrameCache::getInstance();
+    while (std::getline(inventory, line)) {
+        std::istringstream words(line);
+        std::string kind, name, atlas;
+        if (!(words >> kind >> name >> atlas) || kind != "frame") continue;
+        ++frames;
+        EXPECT_EQ(atlases.count(atlas), 1u) << name << " is in an atlas not in img/: " << atlas;
+        SpriteFrame* f = frameCache->getSpriteFrameByName(name);
+        ASSERT_NE(f, nullptr) << name << " of " << atlas << " is not registered";
+        EXPECT_EQ(f->getTexture(), cache->getTextureForKey(pictureOf(atlas))) << name << " is not on " << pictureOf(atlas);
+    }
+    EXPECT_GT(frames, 0u);
+    EXPECT_EQ(frameCache->size(), frames) << "no frame beyond the generated ones";
 }
 
 TEST_F(LoadingSceneTest, WithEveryTextureCachedTheHandOverIsImmediate)

@@ -75,29 +75,53 @@ TEST_F(HomeSceneTest, TheBackKeyDoesNothing)
     EXPECT_FALSE(Director::getInstance()->isEnded());
 }
 
+// The tile drawn at a point of the menu: the top-most child there (the
+// background excepted) that is a picture.
+Sprite* tileAt(Scene* home, float fx, float fy)
+{
+    Size w = Director::getInstance()->getWinSize();
+    Vec2 p(w.width * fx, w.height * fy);
+    Sprite* found = nullptr;
+    home->sortAllChildren();
+    for (Node* c : home->getChildren()) {
+        auto* s = dynamic_cast<Sprite*>(c);
+        if (s && s != home->getChildren().front() && c->getBoundingBox().containsPoint(p)) found = s;
+    }
+    return found;
+}
+
 TEST_F(HomeSceneTest, EachTileOpensItsActivityWithAClickAndItsEvent)
 {
     openHome();
     struct Tile {
         float fx, fy;
+        const char* picture;
         const char* scene;
         const char* event; // as it stands in the traced arguments
     } tiles[] = {
-        {0.75f, 0.37f, "DressUpScene", "dressup"},
-        {0.5f, 0.7f, "SPAScene", "\\\"spa\\\""},
-        {0.25f, 0.37f, "MakeUpScene", "\\\"makeup\\\""},
+        {0.75f, 0.37f, "img/Choose/dressup.png", "DressUpScene", "\\\"dressup\\\""},
+        {0.5f, 0.7f, "img/Choose/spa.png", "SPAScene", "\\\"spa\\\""},
+        {0.25f, 0.37f, "img/Choose/makeup.png", "MakeUpScene", "\\\"makeup\\\""},
     };
     for (const Tile& t : tiles) {
+        SCOPED_TRACE(t.scene);
         if (Director::getInstance()->getRunningSceneClassName() != "HomeScene") {
             Director::getInstance()->replaceScene(HomeScene::create());
             step(2);
         }
+        // The tile there shows its activity's picture...
+        Sprite* tile = tileAt(scene<HomeScene>(), t.fx, t.fy);
+        ASSERT_NE(tile, nullptr);
+        ASSERT_NE(tile->getTexture(), nullptr);
+        EXPECT_EQ(tile->getTexture()->getPath(), t.picture);
+        EXPECT_FLOAT_EQ(tile->getScale(), 0.7f);
+        // ...and a tap on it opens that activity, with the click and its event.
         Trace::instance().clearCaptured();
         tapAt(t.fx, t.fy);
         step();
-        EXPECT_EQ(Director::getInstance()->getRunningSceneClassName(), t.scene) << t.event;
-        EXPECT_EQ(countTrace("toolkit", {"\"method\":\"doEventByName\"", t.event}), 1u) << t.event;
-        EXPECT_EQ(countTrace("audio", {"click.wav"}), 1u) << t.event;
+        EXPECT_EQ(Director::getInstance()->getRunningSceneClassName(), t.scene);
+        EXPECT_EQ(countTrace("toolkit", {"\"method\":\"doEventByName\"", t.event}), 1u);
+        EXPECT_EQ(countTrace("audio", {"click.wav"}), 1u);
     }
 }
 
