@@ -4,6 +4,7 @@
 #include "app/GameConfig.h"
 #include "scene/CSceneEx.h"
 #include "support/HeadlessTest.h"
+#include "engine/render/GL.h"
 
 using namespace eng;
 
@@ -54,12 +55,54 @@ TEST_F(GameApplicationTest, BackgroundAndForegroundPostOnePauseAndOneResume)
 
 TEST_F(GameApplicationTest, AsksForRgba8Depth24Stencil8)
 {
+    // Start from other attributes, so only the application's request can give the answer.
+    GLContextAttrs before;
+    before.redBits = before.greenBits = before.blueBits = 10;
+    before.alphaBits = 2;
+    before.depthBits = before.stencilBits = 0;
+    GLView::setGLContextAttrs(before);
     GameApplication app;
     app.initGLContextAttrs();
     GLContextAttrs a = GLView::getGLContextAttrs();
-    EXPECT_EQ(a.redBits + a.greenBits + a.blueBits + a.alphaBits, 32);
+    GLView::setGLContextAttrs(GLContextAttrs{});
+    EXPECT_EQ(a.redBits, 8);
+    EXPECT_EQ(a.greenBits, 8);
+    EXPECT_EQ(a.blueBits, 8);
+    EXPECT_EQ(a.alphaBits, 8);
     EXPECT_EQ(a.depthBits, 24);
     EXPECT_EQ(a.stencilBits, 8);
+}
+
+// What the headless view draws into really has those buffers: the clipping
+// nodes (photo frame, rub canvas) need the stencil, and their pixels are
+// checked in the clipping tests on this same view.
+TEST_F(GameApplicationTest, TheHeadlessViewDrawsIntoRgba8WithDepth24AndStencil8)
+{
+    view()->makeCurrent();
+    GLint bits[6] = {};
+    const GLenum names[6] = {GL_RED_BITS, GL_GREEN_BITS, GL_BLUE_BITS, GL_ALPHA_BITS, GL_DEPTH_BITS, GL_STENCIL_BITS};
+    const GLint wanted[6] = {8, 8, 8, 8, 24, 8};
+    for (int i = 0; i < 6; ++i) {
+        glGetIntegerv(names[i], &bits[i]);
+        EXPECT_EQ(bits[i], wanted[i]) << "attribute " << i;
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+
+    // And the stencil keeps what is drawn into it: a square marked in the
+    // stencil lets a full-screen red through only there.
+    auto* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(0, 0, 255, 255)));
+    auto* mask = DrawNode::create();
+    mask->drawSolidRect(Vec2(100, 100), Vec2(200, 200), Color4F(1, 1, 1, 1));
+    auto* clip = ClippingNode::create(mask);
+    clip->addChild(LayerColor::create(Color4B(255, 0, 0, 255)));
+    scene->addChild(clip);
+    runScene(scene);
+    EXPECT_EQ(pixelAt(150, 150), (testsupport::Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(99, 150), (testsupport::Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(pixelAt(201, 150), (testsupport::Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(pixelAt(150, 250), (testsupport::Pixel{0, 0, 255, 255}));
 }
 
 } // namespace
