@@ -2,6 +2,8 @@
 // device's aspect ratio, and the background scale covers the result.
 #include "app/GameConfig.h"
 #include "support/HeadlessTest.h"
+#include "support/ParamName.h"
+#include <ostream>
 
 using namespace eng;
 
@@ -11,6 +13,12 @@ struct Case {
     int w, h;
     float designW, designH, wScale, hScale, bgScale;
 };
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.w << "x" << c.h << " frame: design " << c.designW << "x" << c.designH << ", scales " << c.wScale << " / "
+        << c.hScale << ", background " << c.bgScale;
+}
 
 class GameConfigTest : public testsupport::HeadlessTest, public ::testing::WithParamInterface<Case> {
 protected:
@@ -46,7 +54,10 @@ INSTANTIATE_TEST_SUITE_P(Frames, GameConfigTest,
                          ::testing::Values(Case{1080, 1920, 720, 1280, 1.0f, 1.0f, 1.0f},
                                            Case{1200, 1600, 960, 1280, 1.3333334f, 0.75f, 1.3333334f},
                                            Case{1080, 2340, 720, 1560, 1.0f, 1.21875f, 1.21875f},
-                                           Case{432, 768, 720, 1280, 1.0f, 1.0f, 1.0f}));
+                                           Case{432, 768, 720, 1280, 1.0f, 1.0f, 1.0f}),
+                         [](const ::testing::TestParamInfo<Case>& i) {
+                             return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+                         });
 
 class GameConfigOnceTest : public testsupport::HeadlessTest {};
 

@@ -4,6 +4,8 @@
 #include "gui/CanvasNode.h"
 #include "GuiTestSupport.h"
 #include "support/HeadlessTest.h"
+#include "support/ParamName.h"
+#include <ostream>
 
 using namespace eng;
 using testsupport::Pixel;
@@ -45,6 +47,8 @@ struct BrushCase {
     float radius;
 };
 
+void PrintTo(const BrushCase& c, std::ostream* os) { *os << "brush type " << c.type << ", radius " << c.radius; }
+
 class CanvasNodeBrushTest : public CanvasNodeTest, public ::testing::WithParamInterface<BrushCase> {};
 
 TEST_P(CanvasNodeBrushTest, ARubMakesATransparentDiscOfTheBrushRadius)
@@ -62,7 +66,10 @@ TEST_P(CanvasNodeBrushTest, ARubMakesATransparentDiscOfTheBrushRadius)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, CanvasNodeBrushTest,
-                         ::testing::Values(BrushCase{1, 60}, BrushCase{2, 30}, BrushCase{0, 30}));
+                         ::testing::Values(BrushCase{1, 60}, BrushCase{2, 30}, BrushCase{0, 30}),
+                         [](const ::testing::TestParamInfo<BrushCase>& i) {
+                             return "Type" + std::to_string(i.param.type) + "Radius" + testsupport::numberName(i.param.radius);
+                         });
 
 TEST_F(CanvasNodeTest, WithATopPictureTheDiscShowsItExactlyThere)
 {
@@ -125,6 +132,12 @@ struct EdgeCase {
     bool drawn;
 };
 
+void PrintTo(const EdgeCase& c, std::ostream* os)
+{
+    *os << "rub at (" << c.rub.x << ", " << c.rub.y << "), probe (" << c.probe.x << ", " << c.probe.y << "), "
+        << (c.drawn ? "drawn" : "ignored");
+}
+
 class CanvasNodeEdgeTest : public CanvasNodeTest, public ::testing::WithParamInterface<EdgeCase> {};
 
 TEST_P(CanvasNodeEdgeTest, OnlyPointsPastTheRightOrTopEdgeAreIgnored)
@@ -139,7 +152,10 @@ TEST_P(CanvasNodeEdgeTest, OnlyPointsPastTheRightOrTopEdgeAreIgnored)
 INSTANTIATE_TEST_SUITE_P(Edges, CanvasNodeEdgeTest,
                          ::testing::Values(EdgeCase{{200, 100}, {190, 100}, true}, EdgeCase{{201, 100}, {190, 100}, false},
                                            EdgeCase{{100, 200}, {100, 190}, true}, EdgeCase{{100, 201}, {100, 190}, false},
-                                           EdgeCase{{-10, 100}, {10, 100}, true}, EdgeCase{{100, -10}, {100, 10}, true}));
+                                           EdgeCase{{-10, 100}, {10, 100}, true}, EdgeCase{{100, -10}, {100, 10}, true}),
+                         [](const ::testing::TestParamInfo<EdgeCase>& i) {
+                             return "RubAt" + testsupport::numberName(i.param.rub.x) + "x" + testsupport::numberName(i.param.rub.y);
+                         });
 
 TEST_F(CanvasNodeTest, AZeroSizeBaseGivesACanvasThatDrawsNothing)
 {

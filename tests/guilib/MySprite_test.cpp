@@ -4,6 +4,8 @@
 #include "gui/MySprite.h"
 #include "GuiTestSupport.h"
 #include "support/HeadlessTest.h"
+#include "support/ParamName.h"
+#include <ostream>
 #include <string>
 
 using namespace eng;
@@ -96,6 +98,18 @@ struct MoveCase {
     bool clicks;
 };
 
+void PrintTo(const MoveCase& c, std::ostream* os)
+{
+    *os << (c.swallow ? "swallowing" : "not swallowing") << ", moved by (" << c.dx << ", " << c.dy << "), "
+        << (c.clicks ? "clicks" : "no click");
+}
+
+std::string moveName(const ::testing::TestParamInfo<MoveCase>& i)
+{
+    return std::string(i.param.swallow ? "Swallowing" : "NotSwallowing") + "By" + testsupport::numberName(i.param.dx) + "x" +
+           testsupport::numberName(i.param.dy);
+}
+
 class MySpriteMoveTest : public MySpriteTest, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(MySpriteMoveTest, EightPointsStillClickNineCancelWhenNotSwallowing)
@@ -120,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Moves, MySpriteMoveTest,
                          ::testing::Values(MoveCase{false, 8, 0, true}, MoveCase{false, -8, 8, true},
                                            MoveCase{false, 9, 0, false}, MoveCase{false, 0, 9, false},
                                            MoveCase{false, -9, 0, false}, MoveCase{true, 40, 40, true},
-                                           MoveCase{true, -49, 0, true}));
+                                           MoveCase{true, -49, 0, true}),
+                         moveName);
 
 TEST_F(MySpriteTest, LeavingTheAreaCancelsForGoodAndAFlickOutsideDoesNotClick)
 {

@@ -4,6 +4,8 @@
 #include "gui/vaqUISpriteEx.h"
 #include "GuiTestSupport.h"
 #include "support/HeadlessTest.h"
+#include "support/ParamName.h"
+#include <ostream>
 #include <vector>
 
 using namespace eng;
@@ -82,6 +84,8 @@ struct DragCase {
     bool fires;
 };
 
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.what << (c.fires ? ": fires" : ": does not fire"); }
+
 class vaqUISpriteExDragTest : public vaqUISpriteExTest, public ::testing::WithParamInterface<DragCase> {};
 
 TEST_P(vaqUISpriteExDragTest, MoveStepsAndLeaving)
@@ -104,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DragCase{"one 31-unit step, ending on the widget", {{260, 300}, {291, 300}}, false},
                       DragCase{"a 30-unit step", {{260, 300}, {290, 300}}, true},
                       DragCase{"a slow 80-unit drag", {{260, 300}, {280, 300}, {300, 300}, {320, 300}, {340, 300}}, true},
-                      DragCase{"out and back in", {{300, 330}, {300, 352}, {300, 330}}, false}));
+                      DragCase{"out and back in", {{300, 330}, {300, 352}, {300, 330}}, false}),
+    [](const ::testing::TestParamInfo<DragCase>& i) { return testsupport::caseName(i.param.what); });
 
 TEST_F(vaqUISpriteExTest, PressedPictureShowsWhilePressed)
 {

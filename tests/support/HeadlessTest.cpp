@@ -8,6 +8,21 @@
 
 using namespace eng;
 
+namespace eng {
+void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
+void PrintTo(const Size& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+void PrintTo(const Rect& r, std::ostream* os)
+{
+    *os << r.size.width << "x" << r.size.height << " at (" << r.origin.x << ", " << r.origin.y << ")";
+}
+void PrintTo(const Color3B& c, std::ostream* os) { *os << "rgb(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << ")"; }
+void PrintTo(const Color4B& c, std::ostream* os)
+{
+    *os << "rgba(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
+}
+void PrintTo(const Color4F& c, std::ostream* os) { *os << "rgba(" << c.r << "," << c.g << "," << c.b << "," << c.a << ")"; }
+} // namespace eng
+
 namespace testsupport {
 
 namespace {

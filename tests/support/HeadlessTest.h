@@ -6,6 +6,16 @@
 #include <gtest/gtest.h>
 #include <string>
 
+// Engine values as failures print them, instead of their bytes.
+namespace eng {
+void PrintTo(const Vec2& v, std::ostream* os);
+void PrintTo(const Size& s, std::ostream* os);
+void PrintTo(const Rect& r, std::ostream* os);
+void PrintTo(const Color3B& c, std::ostream* os);
+void PrintTo(const Color4B& c, std::ostream* os);
+void PrintTo(const Color4F& c, std::ostream* os);
+} // namespace eng
+
 namespace testsupport {
 
 struct Pixel {
