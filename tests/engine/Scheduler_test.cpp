@@ -242,25 +242,34 @@ TEST_F(NodeTimerTest, ScheduleOnceFiresOnceAfterItsDelay)
     EXPECT_EQ(frames[0] - start, 59u) << "on the 60th frame (counted before it is drawn)";
 }
 
-TEST_F(NodeTimerTest, ANodeDestroyedByAnotherTimerIsNotCalledAgain)
+TEST_F(NodeTimerTest, NodesDestroyedByAnotherTimerAreNotCalledAgain)
 {
     auto* killer = Node::create();
-    auto* victim = Node::create();
+    auto* cleaned = Node::create(); // removed with cleanup
+    auto* dropped = Node::create(); // removed without: only its destruction unschedules it
     scene->addChild(killer);
-    scene->addChild(victim);
+    scene->addChild(cleaned);
+    scene->addChild(dropped);
     step(); // the autorelease pool lets go: the scene holds each node alone
-    int victimCalls = 0;
-    Node* doomed = victim;
-    killer->schedule([&, doomed](float) {
-        if (doomed->getParent()) doomed->removeFromParent(); // destroyed here
+    int calls = 0;
+    bool killed = false;
+    killer->schedule([&, cleaned, dropped](float) {
+        if (killed) return;
+        killed = true;
+        cleaned->removeFromParent();               // destroyed here
+        dropped->removeFromParentAndCleanup(false); // and here
     }, "kill");
-    victim->schedule([&](float) { ++victimCalls; }, "live");
+    cleaned->schedule([&](float) { ++calls; }, "live");
+    dropped->schedule([&](float) { ++calls; }, "live");
     step(3);
-    EXPECT_LE(victimCalls, 1) << "at most the frame's call made before the kill";
-    int after = victimCalls;
+    EXPECT_LE(calls, 2) << "at most each one's call made before the kill";
+    const int after = calls;
     step(3);
-    EXPECT_EQ(victimCalls, after);
+    EXPECT_EQ(calls, after);
     EXPECT_EQ(scene->getChildrenCount(), 1u);
+    auto* scheduler = Director::getInstance()->getScheduler();
+    EXPECT_FALSE(scheduler->isScheduled("live", cleaned)) << "nothing is left under a dead node's address";
+    EXPECT_FALSE(scheduler->isScheduled("live", dropped));
 }
 
 } // namespace
