@@ -19,6 +19,8 @@ class Scheduler {
 public:
     // Calls `callback` every `interval` seconds (0: every frame), first after
     // `delay` seconds, `repeat` extra times (REPEAT_FOREVER: until unscheduled).
+    // At most one call a frame; what a frame overshoots counts towards the
+    // next call, so the rate holds whatever the frame times.
     // Scheduling an existing key again only updates its interval.
     void schedule(SchedulerFunc callback, void* target, float interval, unsigned repeat, float delay,
                   bool paused, const std::string& key);
