@@ -199,6 +199,13 @@ TEST_F(DesktopToolkitTest, APhotoCopyIsWrittenDownWithHowItWentAndWhereThePictur
     std::string log = readFile(DesktopToolkit::eventLogPath());
     EXPECT_NE(log.find("\"result\":true,\"path\":\"" + tk->albumFolder() + "kept.png\"}"), std::string::npos) << log;
     EXPECT_NE(log.find("\"result\":false,\"path\":\"" + tk->albumFolder() + "lost.png\"}"), std::string::npos) << log;
+
+    // The path is the copy's own: the call after it has none.
+    f->doEventByName("save");
+    log = readFile(DesktopToolkit::eventLogPath());
+    EXPECT_EQ(log.substr(log.rfind('{')), "{\"t\":0.000,\"class\":\"cn/nelvora/toolkit/FunctionLibrary\","
+                                          "\"method\":\"doEventByName\",\"args\":[\"save\"]}\n");
+    EXPECT_EQ(rawField(eng::Trace::instance().captured("toolkit").back(), "path"), "");
 }
 
 TEST_F(DesktopToolkitTest, TheBannerIsAPlaceholderStripOverTheFrameNeverInTheScene)

@@ -212,8 +212,8 @@ eng::JavaResult DesktopToolkit::callStatic(const std::string& classPath, const s
     // A call is written down before it acts (what it sets off follows it in
     // the trace); a query once it has its answer.
     bool answers = sig.result != eng::JavaType::Void;
-    if (entry.logged && !answers) record(classPath, method, args, nullptr);
     _callPath.clear();
+    if (entry.logged && !answers) record(classPath, method, args, nullptr);
     JavaValue v = entry.fn(args);
     if (v.type == result.value.type) result.value = std::move(v);
     if (entry.logged && answers) record(classPath, method, args, &result.value);
