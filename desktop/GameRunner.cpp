@@ -61,6 +61,10 @@ bool GameRunner::setUp(const Options& options, Application* app)
     app->initGLContextAttrs();
     GLView* view = nullptr;
     if (!_headless) {
+        // Only drivers that show a window: left to itself SDL falls back to its
+        // invisible off-screen one when the display cannot be reached, and the
+        // run would count as windowed (real album, sound card, browser).
+        setenv("SDL_VIDEODRIVER", "x11,wayland", 0);
         view = GLViewSDL::create("My Game", options.width, options.height);
         if (!view) {
             log("salon: no window could be opened; running headless");
@@ -69,8 +73,8 @@ bool GameRunner::setUp(const Options& options, Application* app)
     }
     if (_headless) {
         // Also when the window could not open: a headless run keeps its photos
-        // with its data, out of the user's album, and plays on no sound card.
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // with its data, out of the user's album, and opens no audio device.
+        SimpleAudioEngine::setUseAudioDevice(false);
         setenv("SALON_PICTURES_DIR", (dataDir + "Pictures").c_str(), 0);
         view = GLViewHeadless::create(options.width, options.height);
     }

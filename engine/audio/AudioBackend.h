@@ -5,9 +5,10 @@
 // The engine resolves resource names and logs missing files, so every path a
 // backend sees is the full path of an existing file. Volumes, gains and pans
 // arrive already clamped (volume and gain 0..1, pan -1 left .. 1 right). Main
-// thread only. Implementations: MixerAudioBackend (SDL2_mixer, the default)
-// and RecordingAudioBackend (silent; remembers every call, for tests and for
-// machines without an audio device).
+// thread only. Implementations: MixerAudioBackend (SDL2_mixer, the default),
+// RecordingAudioBackend (silent; remembers every call, for tests and for
+// machines without an audio device) and SilentAudioBackend (opens nothing,
+// remembers nothing: headless runs).
 #include <string>
 
 namespace eng {
@@ -15,7 +16,7 @@ namespace eng {
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    // Short name for log lines: "mixer", "recording".
+    // Short name for log lines: "mixer", "recording", "silent".
     virtual const char* name() const = 0;
 
     // Starts `fullPath` from its beginning, also when it is the music already

@@ -1,6 +1,7 @@
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
@@ -10,6 +11,7 @@ namespace eng {
 
 namespace {
 SimpleAudioEngine* g_engine = nullptr;
+bool g_useDevice = true;
 
 float clampUnit(float v) { return v >= 0.0f ? std::min(v, 1.0f) : 0.0f; } // NaN reads as 0
 float clampPan(float v) { return v >= -1.0f ? std::min(v, 1.0f) : (v < -1.0f ? -1.0f : 0.0f); }
@@ -43,8 +45,15 @@ void SimpleAudioEngine::setBackend(std::unique_ptr<AudioBackend> backend)
 
 AudioBackend* SimpleAudioEngine::getBackend() { return backend(); }
 
+void SimpleAudioEngine::setUseAudioDevice(bool use) { g_useDevice = use; }
+
 AudioBackend* SimpleAudioEngine::backend()
 {
+    if (!_backend && !g_useDevice) {
+        // Not even SDL's dummy driver: its mixing thread would cost the exit a wait.
+        log("audio: no audio device in a headless run — sounds are traced, not played");
+        setBackend(std::make_unique<SilentAudioBackend>());
+    }
     if (!_backend) {
         std::string error;
         std::unique_ptr<AudioBackend> mixer = MixerAudioBackend::open(&error);

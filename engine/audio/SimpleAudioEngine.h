@@ -7,7 +7,8 @@
 // queries) is written to the trace as an "audio" event with the call and its
 // arguments. The device work is done by an AudioBackend: SDL2_mixer by
 // default, opened on first use; when no device opens, a silent
-// RecordingAudioBackend takes its place and one log line says so.
+// RecordingAudioBackend takes its place and one log line says so. Headless
+// runs open no device at all (setUseAudioDevice): a SilentAudioBackend plays.
 //
 // Main thread only.
 #include "engine/audio/AudioBackend.h"
@@ -30,6 +31,11 @@ public:
     void setBackend(std::unique_ptr<AudioBackend> backend);
     // The backend in use, opening the default one if none is set yet. Owned by the engine.
     AudioBackend* getBackend();
+    // false: the default backend is a SilentAudioBackend that opens no audio
+    // device (headless runs, where nobody listens); true (the start): the mixer
+    // on the default device. Read when the default backend is made; one already
+    // in use stays. Any engine, also one made after an end().
+    static void setUseAudioDevice(bool use);
 
     // Starts `path` from its beginning as the background music (replacing what
     // played, restarting it if it is the same file); `loop` repeats it.

@@ -58,14 +58,17 @@ TEST_F(FacadeTest, EveryForwardingOperationReachesItsToolkitMethodWithItsArgumen
         EXPECT_EQ(takeCalls(), std::vector<std::string>{row.expected});
     }
 
-    // The queries answer from the toolkit and leave no event line.
+    // The queries answer from the toolkit, and each is written down with its answer.
     EXPECT_FLOAT_EQ(facade()->getBannerHeight(), DesktopToolkit::kBannerHeight);
     EXPECT_FALSE(facade()->getCanPlayVedio());
     EXPECT_FALSE(facade()->isFullAdFinished()); // the interstitial of the table is still up
     EXPECT_EQ(facade()->getDeviceIdentify(), "desktop");
     EXPECT_EQ(facade()->getOnlineParam("k"), "");
     EXPECT_EQ(facade()->getInstallAppPackages(), "");
-    EXPECT_TRUE(takeCalls().empty());
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"getBannerHeight [] = 100", "canShowVedioAd [] = false",
+                                                     "isFullAdFinished [] = false",
+                                                     "GetDeviceIdentify [] = \"desktop\"",
+                                                     "GetOnlineParam [\"k\"] = \"\"", "GetInstallApps [] = \"\""}));
     // The flags record what was asked.
     EXPECT_FALSE(facade()->getBannerIsVisible());
     EXPECT_FALSE(facade()->getBannerIsAtTop());
@@ -268,7 +271,9 @@ TEST_F(FacadeTest, TheLaunchPutsTheBannerAtTheBottomAndHidesIt)
     GameApplication app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     EXPECT_EQ(eng::JavaBridge::installed(), tk); // an installed toolkit is kept
-    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"setBannerIsTop [false]", "setBannerVisible [false]"}));
+    // The promotion manager's first request asks which of the maker's games are installed.
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"GetInstallApps [] = \"\"", "setBannerIsTop [false]",
+                                                     "setBannerVisible [false]"}));
     EXPECT_FALSE(facade()->getBannerIsAtTop());
     EXPECT_FALSE(facade()->getBannerIsVisible());
     EXPECT_FALSE(tk->isBannerShown());

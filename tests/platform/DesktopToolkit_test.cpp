@@ -1,15 +1,22 @@
 // The desktop toolkit: the photo album, the event log, the ad placeholders
-// drawn over the frame, and the URL opener that never sees a shell.
+// drawn over the frame, and the URL opener that never sees a shell and that
+// nobody waits for.
 #include "app/CStrinCfg.h"
 #include "platform/CPlatformDelegate.h"
 #include "scene/vaqNodeUtils.h"
 #include "tests/platform/PlatformTestSupport.h"
 #include "toolkit/desktop/PicturesFolder.h"
 #include "toolkit/desktop/UrlOpener.h"
+#include <condition_variable>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using testsupport::Pixel;
@@ -39,6 +46,24 @@ eng::Scene* blueScene(int* touches)
     };
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
     return scene;
+}
+
+// Children of this process that have exited and not been waited for.
+std::vector<int> zombieChildren()
+{
+    std::vector<int> out;
+    for (const auto& e : fs::directory_iterator("/proc")) {
+        std::string name = e.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string stat = readFile(e.path().string() + "/stat");
+        size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        char state = 0;
+        int ppid = 0;
+        if (sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == getpid() && state == 'Z')
+            out.push_back(std::stoi(name));
+    }
+    return out;
 }
 
 const Pixel kBlue{0, 0, 255, 255}, kFrame{255, 196, 0, 255}, kBannerInside{48, 48, 56, 255},
@@ -95,23 +120,92 @@ TEST_F(DesktopToolkitTest, TheAlbumFollowsTheOverrideThenSalonPicturesDir)
     unsetenv("SALON_PICTURES_DIR");
 }
 
-TEST_F(DesktopToolkitTest, EachLoggedCallIsOneJsonLineInTheEventLogAndTheTrace)
+TEST_F(DesktopToolkitTest, EachCallIsOneJsonLineInTheEventLogAndTheTraceQueriesWithTheirAnswers)
 {
     advance(1.0);
     auto* f = CPlatformDelegate::getInstance();
     f->doEventByName("say \"hi\" 名");
     f->doEventVaule("coins", -3);
-    f->getBannerHeight(); // a query: not an event
+    f->getBannerHeight();
     std::string log = readFile(DesktopToolkit::eventLogPath());
     EXPECT_EQ(log,
               "{\"t\":1.000,\"class\":\"cn/nelvora/toolkit/FunctionLibrary\",\"method\":\"doEventByName\","
               "\"args\":[\"say \\\"hi\\\" 名\"]}\n"
               "{\"t\":1.000,\"class\":\"cn/nelvora/toolkit/FunctionLibrary\",\"method\":\"doEventVaule\","
-              "\"args\":[\"coins\",-3]}\n");
+              "\"args\":[\"coins\",-3]}\n"
+              "{\"t\":1.000,\"class\":\"cn/nelvora/toolkit/FunctionLibrary\",\"method\":\"getBannerHeight\","
+              "\"args\":[],\"result\":100}\n");
     auto trace = eng::Trace::instance().captured("toolkit");
-    ASSERT_EQ(trace.size(), 2u);
+    ASSERT_EQ(trace.size(), 3u);
     EXPECT_NE(trace[1].find("\"method\":\"doEventVaule\""), std::string::npos);
     EXPECT_EQ(field(trace[1], "args"), "[\"coins\",-3]");
+    EXPECT_EQ(rawField(trace[1], "result"), "") << "a call without an answer has none";
+    EXPECT_EQ(rawField(trace[2], "result"), "100");
+}
+
+TEST_F(DesktopToolkitTest, EveryQueryOfEachLibraryIsWrittenDownWithWhatItAnswered)
+{
+    const std::string F = DesktopToolkit::kFunctionLibrary, R = DesktopToolkit::kRewardedAdsLibrary,
+                      S = DesktopToolkit::kSocialShareLibrary;
+    struct Row {
+        std::string cls, method, signature;
+        std::vector<eng::JavaValue> args;
+        std::string line; // what the trace and the event log say
+    };
+    const std::vector<Row> rows = {
+        {F, "canShowVedioAd", "()Z", {}, "canShowVedioAd [] = false"},
+        {F, "isFullAdFinished", "()Z", {}, "isFullAdFinished [] = true"},
+        {F, "getBannerHeight", "()F", {}, "getBannerHeight [] = 100"},
+        {F, "GetInstallApps", "()Ljava/lang/String;", {}, "GetInstallApps [] = \"\""},
+        {F, "GetDeviceIdentify", "()Ljava/lang/String;", {}, "GetDeviceIdentify [] = \"desktop\""},
+        {F, "GetOnlineParam", "(Ljava/lang/String;)Ljava/lang/String;", {eng::JavaValue::ofString("k")},
+         "GetOnlineParam [\"k\"] = \"\""},
+        {R, "isRewardedAdLoaded", "()Z", {}, "isRewardedAdLoaded [] = false"},
+        {S, "getSharePlatform", "()I", {}, "getSharePlatform [] = 0"},
+    };
+    takeCalls();
+    for (const auto& row : rows) {
+        ASSERT_TRUE(eng::JavaBridge::call(row.cls, row.method, row.signature, row.args).found) << row.method;
+        EXPECT_EQ(takeCalls(), std::vector<std::string>{row.line});
+    }
+    std::istringstream log(readFile(DesktopToolkit::eventLogPath()));
+    std::string line;
+    size_t n = 0;
+    while (std::getline(log, line)) {
+        ASSERT_LT(n, rows.size()) << line;
+        EXPECT_NE(line.find("\"class\":\"" + rows[n].cls + "\""), std::string::npos) << line;
+        // The log writes the arguments as JSON, not as a text (none of these has a ',').
+        EXPECT_EQ(field(line, "method") + " " + rawField(line, "args") + " = " + rawField(line, "result"), rows[n].line)
+            << "the event log says the same";
+        ++n;
+    }
+    EXPECT_EQ(n, rows.size());
+}
+
+TEST_F(DesktopToolkitTest, APhotoCopyIsWrittenDownWithHowItWentAndWhereThePictureWent)
+{
+    std::string shot = tempDir() + "shot.png";
+    std::ofstream(shot) << "png bytes";
+    auto* f = CPlatformDelegate::getInstance();
+    takeCalls();
+    ASSERT_TRUE(f->doCopyPictureToPhoto(shot, "kept.png"));
+    EXPECT_FALSE(f->doCopyPictureToPhoto(tempDir() + "missing.png", "lost.png"));
+    auto trace = eng::Trace::instance().captured("toolkit");
+    ASSERT_EQ(trace.size(), 2u);
+    EXPECT_EQ(summary(trace[0]), "copyToPhoto [\"" + shot + "\",\"kept.png\"] = true");
+    EXPECT_EQ(field(trace[0], "path"), tk->albumFolder() + "kept.png");
+    EXPECT_EQ(summary(trace[1]), "copyToPhoto [\"" + tempDir() + "missing.png\",\"lost.png\"] = false");
+    EXPECT_EQ(field(trace[1], "path"), tk->albumFolder() + "lost.png") << "where it would have gone";
+    std::string log = readFile(DesktopToolkit::eventLogPath());
+    EXPECT_NE(log.find("\"result\":true,\"path\":\"" + tk->albumFolder() + "kept.png\"}"), std::string::npos) << log;
+    EXPECT_NE(log.find("\"result\":false,\"path\":\"" + tk->albumFolder() + "lost.png\"}"), std::string::npos) << log;
+
+    // The path is the copy's own: the call after it has none.
+    f->doEventByName("save");
+    log = readFile(DesktopToolkit::eventLogPath());
+    EXPECT_EQ(log.substr(log.rfind('{')), "{\"t\":0.000,\"class\":\"cn/nelvora/toolkit/FunctionLibrary\","
+                                          "\"method\":\"doEventByName\",\"args\":[\"save\"]}\n");
+    EXPECT_EQ(rawField(eng::Trace::instance().captured("toolkit").back(), "path"), "");
 }
 
 TEST_F(DesktopToolkitTest, TheBannerIsAPlaceholderStripOverTheFrameNeverInTheScene)
@@ -212,14 +306,97 @@ TEST_F(OpeningToolkitTest, TheOpenerGetsTheAddressAsOneArgumentAndNoShellReadsIt
 {
     std::string hostile = "https://x.example/a;touch${IFS}" + tempDir() + "pwned;`id`$(id)'\"&|";
     CPlatformDelegate::getInstance()->doOpenStoreUrl(hostile);
-    step(); // the frame waits for the toolkit's thread to start the opener and see it exit
+    step(); // the frame waits for the toolkit's thread to start the opener
     EXPECT_EQ(tk->openerStarts(), 1);
+    ASSERT_TRUE(tk->waitForOpeners(30.0));
     EXPECT_EQ(readFile(opener + ".args"), "1\n" + hostile + "\n");
     EXPECT_FALSE(fs::exists(tempDir() + "pwned"));
 
     CPlatformDelegate::getInstance()->doOpenStoreUrl("file:///etc/passwd");
     step();
     EXPECT_EQ(tk->openerStarts(), 1);
+}
+
+TEST_F(OpeningToolkitTest, EachOpenerIsReapedAsItExitsSoNoneIsLeftAZombie)
+{
+    for (int k = 0; k < 3; ++k) CPlatformDelegate::getInstance()->doOpenStoreUrl("https://x.example/" + std::to_string(k));
+    step();
+    EXPECT_EQ(tk->openerStarts(), 3);
+    ASSERT_TRUE(tk->waitForOpeners(30.0));
+    EXPECT_EQ(tk->openersRunning(), 0);
+    EXPECT_EQ(zombieChildren(), std::vector<int>{});
+}
+
+// An opener that stays open, as a browser does, until the test lets it go.
+class LingeringOpenerTest : public ToolkitTest {
+protected:
+    void configure(toolkit::DesktopToolkitSettings& s) override
+    {
+        opener = tempDir() + "browser";
+        std::ofstream(opener) << "#!/bin/sh\nread line < \"$0.gate\"\n";
+        chmod(opener.c_str(), 0755);
+        mkfifo((opener + ".gate").c_str(), 0600);
+        s.urlOpener = opener;
+        s.openUrls = true;
+    }
+    void TearDown() override
+    {
+        release();
+        ToolkitTest::TearDown();
+    }
+    // Lets the opener end: what is written stays in the pipe until it reads it.
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(_gateMutex);
+        if (_gate >= 0) return;
+        _gate = open((opener + ".gate").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (_gate >= 0) (void)!write(_gate, "go\n", 3);
+    }
+    std::string opener;
+
+private:
+    std::mutex _gateMutex;
+    int _gate = -1; // left open: the pipe must outlive the reader's open
+};
+
+TEST_F(LingeringOpenerTest, ABrowserLeftOpenHoldsUpNeitherTheAdCallbacksNorTheExit)
+{
+    int closed = 0;
+    auto* f = CPlatformDelegate::getInstance();
+    f->setFullAdClosedCallback([&] { ++closed; });
+    f->doOpenStoreUrl("https://store.example/app");
+    f->doShowInterstitialAd();
+    // Tapped shut, no frame between: the toolkit reports it from its thread, behind the opener's start.
+    touchDown(360, 640);
+    touchUp(360, 640);
+    EXPECT_FALSE(tk->isInterstitialShown());
+    // Real time, bounded: the toolkit's thread is free long before this.
+    ASSERT_TRUE(eng::MainThreadQueue::instance().waitForIdle(10.0)) << "the callback waits for the browser";
+    step();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(tk->openerStarts(), 1);
+    EXPECT_EQ(tk->openersRunning(), 1) << "the browser is still open";
+
+    // The exit does not wait for it either; should it, the watchdog lets the browser go after 10 s.
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false, hadToRelease = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(m);
+        if (!cv.wait_for(lock, std::chrono::seconds(10), [&] { return done; })) {
+            hadToRelease = true;
+            release();
+        }
+    });
+    tk.reset();
+    eng::JavaBridge::install(nullptr);
+    {
+        std::lock_guard<std::mutex> lock(m);
+        done = true;
+    }
+    cv.notify_all();
+    watchdog.join();
+    EXPECT_FALSE(hadToRelease) << "the toolkit's end waited for the browser";
 }
 
 TEST_F(DesktopToolkitTest, HeadlessTheStoreCallsAreOnlyLogged)

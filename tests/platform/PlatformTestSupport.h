@@ -51,7 +51,27 @@ protected:
         }
         return out;
     }
-    static std::string summary(const std::string& line) { return field(line, "method") + " " + field(line, "args"); }
+    // The JSON text of a field as written: true, 100, "desktop" ("" when absent).
+    static std::string rawField(const std::string& line, const std::string& key)
+    {
+        std::string needle = "\"" + key + "\":";
+        size_t at = line.find(needle);
+        if (at == std::string::npos) return "";
+        size_t k = at + needle.size();
+        if (k < line.size() && line[k] == '"') {
+            size_t end = k + 1;
+            while (end < line.size() && line[end] != '"') end += line[end] == '\\' ? 2 : 1;
+            return line.substr(k, end + 1 - k);
+        }
+        return line.substr(k, line.find_first_of(",}", k) - k);
+    }
+    // "method args", and " = answer" for a call that got one.
+    static std::string summary(const std::string& line)
+    {
+        std::string out = field(line, "method") + " " + field(line, "args");
+        std::string result = rawField(line, "result");
+        return result.empty() ? out : out + " = " + result;
+    }
 
     std::vector<std::string> messageBoxes()
     {

@@ -29,7 +29,12 @@ SalonProcess::~SalonProcess()
 SalonRun SalonProcess::run(const std::string& args) const
 {
     // The album is the run's own (<data>/Pictures), not the one the test binary was given.
-    std::string cmd = "env -u SALON_PICTURES_DIR " + std::string(SALON_BINARY_DIR) + "/salon --headless --data-dir '" + dataDir() + "' " + args + " 2>&1";
+    return runWith("-u SALON_PICTURES_DIR", "--headless " + args);
+}
+
+SalonRun SalonProcess::runWith(const std::string& environment, const std::string& args) const
+{
+    std::string cmd = "env " + environment + " " + std::string(SALON_BINARY_DIR) + "/salon --data-dir '" + dataDir() + "' " + args + " 2>&1";
     SalonRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

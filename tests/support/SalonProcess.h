@@ -19,6 +19,9 @@ public:
     ~SalonProcess();
     // Runs `build/salon --headless --data-dir <dir>/data <args>`; photos land in <dir>/data/Pictures.
     SalonRun run(const std::string& args) const;
+    // Runs `build/salon --data-dir <dir>/data <args>` without --headless, under
+    // `environment` (env(1) words, every "-u NAME" before any "NAME=value"): the run decides for itself.
+    SalonRun runWith(const std::string& environment, const std::string& args) const;
     // Writes a script file into the working folder and returns its path.
     std::string script(const std::string& name, const std::string& text) const;
     std::string path(const std::string& name) const { return (_dir / name).string(); }

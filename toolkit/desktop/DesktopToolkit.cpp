@@ -14,9 +14,8 @@
 #include "engine/render/Texture2D.h"
 #include "toolkit/desktop/PicturesFolder.h"
 #include "toolkit/desktop/UrlOpener.h"
-#include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <sys/wait.h>
 
 using eng::JavaValue;
 
@@ -47,6 +46,19 @@ std::string jsonArgs(const std::vector<JavaValue>& args)
     std::string out = "[";
     for (size_t k = 0; k < args.size(); ++k) out += (k ? "," : "") + jsonValue(args[k]);
     return out + "]";
+}
+
+// An answer as the trace writes it: true, 3, 100, "text".
+eng::TraceField traceValue(const JavaValue& v)
+{
+    switch (v.type) {
+    case eng::JavaType::Boolean: return {"result", v.z};
+    case eng::JavaType::Int: return {"result", v.i};
+    case eng::JavaType::Float: return {"result", v.f};
+    case eng::JavaType::String: return {"result", v.s};
+    case eng::JavaType::Void: break;
+    }
+    return {"result", ""};
 }
 
 JavaValue none() { return JavaValue(); }
@@ -126,8 +138,8 @@ void DesktopToolkit::buildTable()
 
     for (const char* m : {"showAppWall", "doRate", "doShowVedioAd", "doRequestFullAd", "doSendEmail", "cancelVibrate"})
         add(F, m, "()V", true, logOnly);
-    add(F, "canShowVedioAd", "()Z", false, [](const auto&) { return JavaValue::ofBool(false); });
-    add(F, "isFullAdFinished", "()Z", false, [this](const auto&) { return JavaValue::ofBool(!_interstitial); });
+    add(F, "canShowVedioAd", "()Z", true, [](const auto&) { return JavaValue::ofBool(false); });
+    add(F, "isFullAdFinished", "()Z", true, [this](const auto&) { return JavaValue::ofBool(!_interstitial); });
     add(F, "doShowFullAd", "(Z)V", true, [this](const auto&) {
         showInterstitial();
         return none();
@@ -141,7 +153,7 @@ void DesktopToolkit::buildTable()
         return none();
     });
     add(F, "setHalfBannerAdVisiable", "(Z)V", true, logOnly);
-    add(F, "getBannerHeight", "()F", false, [](const auto&) { return JavaValue::ofFloat(kBannerHeight); });
+    add(F, "getBannerHeight", "()F", true, [](const auto&) { return JavaValue::ofFloat(kBannerHeight); });
     for (const char* m : {"setHorizontalAlignment", "doShake", "vibrate"}) add(F, m, "(I)V", true, logOnly);
     add(F, "alert", kS, true, [](const auto& a) {
         eng::messageBox(a[0].s, "");
@@ -156,20 +168,21 @@ void DesktopToolkit::buildTable()
     add(F, "doEventVaule", "(Ljava/lang/String;I)V", true, logOnly);
     add(F, "doShareImage", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", true, logOnly);
     add(F, "copyToPhoto", "(Ljava/lang/String;Ljava/lang/String;)Z", true, [this](const auto& a) {
-        return JavaValue::ofBool(PicturesFolder::copyInto(a[0].s, a[1].s, albumFolder()));
+        bool ok = PicturesFolder::copyInto(a[0].s, a[1].s, albumFolder(), &_callPath);
+        return JavaValue::ofBool(ok);
     });
     // No store to ask on the desktop: no installed apps, no online parameters.
-    add(F, "GetInstallApps", "()Ljava/lang/String;", false, [](const auto&) { return JavaValue::ofString(""); });
-    add(F, "GetDeviceIdentify", "()Ljava/lang/String;", false,
+    add(F, "GetInstallApps", "()Ljava/lang/String;", true, [](const auto&) { return JavaValue::ofString(""); });
+    add(F, "GetDeviceIdentify", "()Ljava/lang/String;", true,
         [](const auto&) { return JavaValue::ofString("desktop"); });
-    add(F, "GetOnlineParam", "(Ljava/lang/String;)Ljava/lang/String;", false,
+    add(F, "GetOnlineParam", "(Ljava/lang/String;)Ljava/lang/String;", true,
         [](const auto&) { return JavaValue::ofString(""); });
 
     // No rewarded video on the desktop: never loaded; a request is only logged.
-    add(R, "isRewardedAdLoaded", "()Z", false, [](const auto&) { return JavaValue::ofBool(false); });
+    add(R, "isRewardedAdLoaded", "()Z", true, [](const auto&) { return JavaValue::ofBool(false); });
     add(R, "showReardedAd", "()V", true, logOnly);
 
-    add(S, "getSharePlatform", "()I", false, [](const auto&) { return JavaValue::ofInt(0); });
+    add(S, "getSharePlatform", "()I", true, [](const auto&) { return JavaValue::ofInt(0); });
     add(S, "feedback", "()V", true, logOnly);
     add(S, "alert", kS, true, [](const auto& a) {
         eng::messageBox(a[0].s, "");
@@ -195,10 +208,15 @@ eng::JavaResult DesktopToolkit::callStatic(const std::string& classPath, const s
     if (_bannerShown || _interstitial) updateOverlay();
     // Copied: the method may change the table.
     Entry entry = it->second;
-    if (entry.logged) record(classPath, method, args);
     result.found = true;
+    // A call is written down before it acts (what it sets off follows it in
+    // the trace); a query once it has its answer.
+    bool answers = sig.result != eng::JavaType::Void;
+    _callPath.clear();
+    if (entry.logged && !answers) record(classPath, method, args, nullptr);
     JavaValue v = entry.fn(args);
     if (v.type == result.value.type) result.value = std::move(v);
+    if (entry.logged && answers) record(classPath, method, args, &result.value);
     return result;
 }
 
@@ -224,14 +242,18 @@ std::string DesktopToolkit::eventLogPath() { return eng::FileUtils::getInstance(
 
 std::string DesktopToolkit::albumFolder() const { return PicturesFolder::albumFolder(_settings.picturesDir); }
 
-void DesktopToolkit::record(const std::string& cls, const std::string& method, const std::vector<JavaValue>& args)
+void DesktopToolkit::record(const std::string& cls, const std::string& method, const std::vector<JavaValue>& args,
+                            const JavaValue* answer)
 {
     std::string argsJson = jsonArgs(args);
     double t = eng::Director::getInstance()->getGameTime();
     char tbuf[32];
     snprintf(tbuf, sizeof tbuf, "%.3f", t);
     std::string line = std::string("{\"t\":") + tbuf + ",\"class\":\"" + eng::Trace::escape(cls) + "\",\"method\":\"" +
-                       eng::Trace::escape(method) + "\",\"args\":" + argsJson + "}\n";
+                       eng::Trace::escape(method) + "\",\"args\":" + argsJson;
+    if (answer) line += ",\"result\":" + jsonValue(*answer);
+    if (!_callPath.empty()) line += ",\"path\":\"" + eng::Trace::escape(_callPath) + "\"";
+    line += "}\n";
     std::string path = eventLogPath();
     if (FILE* f = fopen(path.c_str(), "a")) {
         fputs(line.c_str(), f);
@@ -239,7 +261,16 @@ void DesktopToolkit::record(const std::string& cls, const std::string& method, c
     } else {
         eng::log("toolkit: cannot append to '%s' — is the data directory writable?", path.c_str());
     }
-    eng::Trace::instance().record("toolkit", {{"class", cls}, {"method", method}, {"args", argsJson}});
+    auto& trace = eng::Trace::instance();
+    if (!answer) {
+        trace.record("toolkit", {{"class", cls}, {"method", method}, {"args", argsJson}});
+        return;
+    }
+    eng::TraceField result = traceValue(*answer);
+    if (_callPath.empty())
+        trace.record("toolkit", {{"class", cls}, {"method", method}, {"args", argsJson}, result});
+    else
+        trace.record("toolkit", {{"class", cls}, {"method", method}, {"args", argsJson}, result, {"path", _callPath}});
 }
 
 void DesktopToolkit::onToolkitThread(std::function<void()> job)
@@ -275,14 +306,39 @@ void DesktopToolkit::openAddress(const std::string& text)
         return;
     }
     std::vector<std::string> argv = UrlOpener::commandFor(_settings.urlOpener, address);
-    // Started and reaped on the toolkit thread: the opener may take its time.
+    // Started on the toolkit thread, never waited for there: a browser that
+    // stays open must not hold up the ad callbacks queued behind it, nor the exit.
     onToolkitThread([this, argv] {
-        pid_t pid = UrlOpener::spawn(argv);
-        if (pid < 0) return;
+        std::shared_ptr<Openers> openers = _openers;
+        openers->changeRunning(+1);
+        if (UrlOpener::start(argv, [openers] { openers->changeRunning(-1); }) < 0) {
+            openers->changeRunning(-1);
+            return;
+        }
         ++_openerStarts;
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     });
+}
+
+void DesktopToolkit::Openers::changeRunning(int by)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        running += by;
+    }
+    gone.notify_all();
+}
+
+bool DesktopToolkit::waitForOpeners(double timeoutSeconds)
+{
+    std::unique_lock<std::mutex> lock(_openers->mutex);
+    return _openers->gone.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
+                                   [this] { return _openers->running == 0; });
+}
+
+int DesktopToolkit::openersRunning() const
+{
+    std::lock_guard<std::mutex> lock(_openers->mutex);
+    return _openers->running;
 }
 
 void DesktopToolkit::bannerLoaded()

@@ -9,10 +9,12 @@
 //    and answers whether it really got there.
 //  - The store calls open the address with the URL opener when a window is
 //    shown (never through a shell, only http/https/market); headless they are
-//    only logged.
-//  - Analytics, ad, rate, share and vibration calls append one JSON line
+//    only logged. Nothing waits for the opener (UrlOpener::start).
+//  - Every call the table answers, queries included, appends one JSON line
 //    {"t","class","method","args"} to <writable dir>/toolkit-events.jsonl and
-//    to the trace (event "toolkit").
+//    to the trace (event "toolkit"); a method with an answer adds "result"
+//    (what the game got), and copyToPhoto adds "path", where the picture
+//    went (or would have gone).
 //  - The banner is a labelled placeholder strip at the bottom or top, the
 //    interstitial a labelled full-window placeholder that takes every touch
 //    until a tap or 1.5 s of game time closes it. Both are drawn over the
@@ -91,8 +93,12 @@ public:
     // Full path of the event log in the current writable directory.
     static std::string eventLogPath();
 
-    // How many times the URL opener was started (the toolkit thread reaps each one).
+    // How many times the URL opener was started.
     int openerStarts() const { return _openerStarts.load(); }
+    // Openers started and not yet exited (each is reaped as it exits).
+    int openersRunning() const;
+    // Blocks until every opener started has exited, or `timeoutSeconds` of real time pass; true when none runs.
+    bool waitForOpeners(double timeoutSeconds);
 
 private:
     using Key = std::tuple<std::string, std::string, std::string>;
@@ -103,7 +109,9 @@ private:
 
     void buildTable();
     void add(const char* cls, const char* method, const char* signature, bool logged, Method fn);
-    void record(const std::string& cls, const std::string& method, const std::vector<eng::JavaValue>& args);
+    // One line in the event log and the trace; `answer`: the result of a method that has one.
+    void record(const std::string& cls, const std::string& method, const std::vector<eng::JavaValue>& args,
+                const eng::JavaValue* answer);
     // Runs `job` on the toolkit's thread; the main-thread queue counts it as work in flight.
     void onToolkitThread(std::function<void()> job);
     void callBack(const char* cls, const char* method);
@@ -124,6 +132,17 @@ private:
     eng::RefPtr<eng::Label> _bannerLabel, _interstitialLabel;
     bool _overlayInstalled = false;
     std::atomic<int> _openerStarts{0};
+    // Where the call being answered put its file (copyToPhoto), for its record.
+    std::string _callPath;
+
+    // Openers still running; shared with their reapers, which may outlive the toolkit.
+    struct Openers {
+        std::mutex mutex;
+        std::condition_variable gone;
+        int running = 0;
+        void changeRunning(int by);
+    };
+    std::shared_ptr<Openers> _openers = std::make_shared<Openers>();
 
     // The toolkit's own thread and its jobs.
     std::thread _thread;

@@ -67,9 +67,11 @@ std::string PicturesFolder::albumFolder(const std::string& override)
     return withSlash(pictures) + "Salon/";
 }
 
-bool PicturesFolder::copyInto(const std::string& source, const std::string& name, const std::string& folder)
+bool PicturesFolder::copyInto(const std::string& source, const std::string& name, const std::string& folder,
+                              std::string* targetPath)
 {
     namespace fs = std::filesystem;
+    if (targetPath) targetPath->clear();
     std::string file = name;
     if (file.empty() || file.find('/') != std::string::npos || file == "." || file == "..")
         file = fs::path(source).filename().string();
@@ -77,6 +79,7 @@ bool PicturesFolder::copyInto(const std::string& source, const std::string& name
         eng::log("copyToPhoto: no file name for '%s' — pass the picture's name", source.c_str());
         return false;
     }
+    if (targetPath) *targetPath = withSlash(folder) + file;
 
     std::vector<char> data;
     {

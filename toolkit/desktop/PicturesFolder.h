@@ -16,7 +16,9 @@ public:
     // source's own name when `name` is empty or has a path in it). Writes a
     // temporary file, syncs it and renames it, so the album never holds half a
     // picture. True only when the picture is there; otherwise one log line says why.
-    static bool copyInto(const std::string& source, const std::string& name, const std::string& folder);
+    // `target`, when given, gets the picture's path in the album ("" when no file name could be had).
+    static bool copyInto(const std::string& source, const std::string& name, const std::string& folder,
+                         std::string* target = nullptr);
 };
 
 } // namespace toolkit

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -73,6 +74,19 @@ pid_t UrlOpener::spawn(const std::vector<std::string>& argv)
                  argv[0].c_str(), strerror(rc));
         return -1;
     }
+    return pid;
+}
+
+pid_t UrlOpener::start(const std::vector<std::string>& argv, std::function<void()> onExit)
+{
+    pid_t pid = spawn(argv);
+    if (pid < 0) return -1;
+    // Detached: it holds only the pid and `onExit`, so it may outlive whoever started it.
+    std::thread([pid, onExit = std::move(onExit)] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+        if (onExit) onExit();
+    }).detach();
     return pid;
 }
 

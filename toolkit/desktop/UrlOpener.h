@@ -5,6 +5,14 @@
 // never given to a shell: the opener is started with posix_spawnp and gets the
 // address as its one argument. Only http, https and market addresses with no
 // control characters or spaces are opened at all.
+//
+// A browser may stay in the foreground as the opener's child for as long as
+// the player reads the page, so nobody waits for the opener where it would
+// hold the game up: start() leaves the wait to a detached reaper thread of its
+// own. The reaper collects the opener as soon as it exits (no zombies pile up)
+// and the game's exit never waits for it; an opener still running when the
+// game ends goes on, like any program the desktop started.
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -24,6 +32,11 @@ public:
     // Starts `argv[0]` (searched in PATH) with exactly these arguments, no shell.
     // Returns the child's pid (the caller waits for it), or -1 with a log line.
     static pid_t spawn(const std::vector<std::string>& argv);
+    // spawn(), then hands the child to a detached reaper thread that waits for
+    // it and then runs `onExit` (on that thread; it must not need the caller to
+    // be alive). Returns at once: the child's pid, or -1 (with a log line, and
+    // `onExit` never runs) when it could not start.
+    static pid_t start(const std::vector<std::string>& argv, std::function<void()> onExit = {});
     // Runs `argv` and returns what it wrote to stdout (empty on any failure). Blocks until it exits.
     static std::string capture(const std::vector<std::string>& argv);
 };
