@@ -9,6 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH="${1:-60}"
 shift || true
+bash tools/setup.sh
 BUILD=build-fuzz
 JOBS="${FUZZ_JOBS:-5}"
 
