@@ -1,12 +1,17 @@
 // The stored settings file: any file loads (a damaged one is set aside), every
 // getter answers every key, and a rewrite keeps every value: the settings
-// read back after a change are the ones read before it.
+// read back after a change are the ones read before it. A file this build
+// wrote is stable: loading it and changing a value there and back writes the
+// same elements, attributes and texts again (only the layout of the lines may
+// differ), so nothing drifts from one rewrite to the next.
 #include "engine/base/FileUtils.h"
 #include "engine/base/UserDefault.h"
 #include "fuzz/FuzzSupport.h"
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <string>
 #include <tinyxml2.h>
@@ -42,6 +47,46 @@ Reading read(const std::string& key)
     (void)ud->getDoubleForKey(key);
     return r;
 }
+
+std::string contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The file's content without its layout: every element with its attributes
+// and the texts that are not empty, in order.
+void describe(const tinyxml2::XMLNode* node, std::string& out)
+{
+    for (const tinyxml2::XMLNode* n = node->FirstChild(); n; n = n->NextSibling()) {
+        if (const tinyxml2::XMLElement* e = n->ToElement()) {
+            out += "<" + std::string(e->Name());
+            for (const tinyxml2::XMLAttribute* a = e->FirstAttribute(); a; a = a->Next())
+                out += " " + std::string(a->Name()) + "=[" + a->Value() + "]";
+            out += ">";
+            describe(e, out);
+            out += "</>";
+        } else if (const tinyxml2::XMLText* t = n->ToText()) {
+            if (*t->Value()) out += "text[" + std::string(t->Value()) + "]";
+        } else if (n->ToComment()) {
+            out += "comment[" + std::string(n->Value()) + "]";
+        }
+    }
+}
+
+std::string content(const std::string& path)
+{
+    const std::string bytes = contents(path);
+    // Reading turns a raw carriage return into a line feed: one in the file is a value lost.
+    if (bytes.find('\r') != std::string::npos) fuzzsupport::fail("this build wrote a raw carriage return");
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS) fuzzsupport::fail("this build wrote a file it cannot read");
+    std::string out;
+    describe(&doc, out);
+    return out;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -68,8 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (key == kChangedKey) continue;
         if (!(read(key) == reading)) fuzzsupport::fail("a stored setting changed when the file was rewritten");
     }
-    if (eng::UserDefault::getInstance()->getStringForKey(kChangedKey) != "1")
-        fuzzsupport::fail("the changed setting did not read back");
+    eng::UserDefault* ud = eng::UserDefault::getInstance();
+    if (ud->getStringForKey(kChangedKey) != "1") fuzzsupport::fail("the changed setting did not read back");
+    const std::string written = content(ud->getFilePath());
+    ud->setStringForKey(kChangedKey, "2");
+    ud->setStringForKey(kChangedKey, "1");
+    if (content(ud->getFilePath()) != written) fuzzsupport::fail("rewriting a file this build wrote changed it");
     eng::UserDefault::destroyInstance();
     return 0;
 }
