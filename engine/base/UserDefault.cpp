@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <tinyxml2.h>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -392,7 +393,18 @@ bool UserDefault::save()
     tinyxml2::XMLPrinter printer;
     doc.Print(&printer);
     const char* text = printer.CStr();
-    std::vector<uint8_t> bytes(text, text + printer.CStrSize() - 1);
+    // The printer writes a carriage return raw, and XML reads a raw one back
+    // as a line feed. Ours never hold one (they go into base64); a newer
+    // build's element may, from a "&#13;": write it as that reference again.
+    std::vector<uint8_t> bytes;
+    bytes.reserve(size_t(printer.CStrSize()));
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\r') {
+            for (char c : std::string_view("&#13;")) bytes.push_back(uint8_t(c));
+        } else {
+            bytes.push_back(uint8_t(*p));
+        }
+    }
     if (!FileUtils::getInstance().writeDataToFileAtomically(bytes, _path)) {
         if (!_warnedWrite)
             log("settings: cannot write '%s' (%s) — check that the data directory is writable and not full; "

@@ -20,6 +20,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <tinyxml2.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -247,6 +248,28 @@ TEST_F(UserDefaultTest, NewerBuildsFileLoadsWhatItCanAndKeepsTheRest)
     ud->setStringForKey("when", "now");
     EXPECT_EQ(readFile(storePath()).find("timestamp"), std::string::npos);
     EXPECT_EQ(reload()->getStringForKey("when"), "now");
+}
+
+// A carriage return a newer build stored as a character reference (in an
+// attribute or in text) is still one after rewrites: XML reads a raw one back
+// as a line feed, so it must not be written raw.
+TEST_F(UserDefaultTest, CarriageReturnsInWhatANewerBuildWroteSurviveRewrites)
+{
+    writeFile(storePath(), "<userDefaultRoot version=\"9\">\n"
+                           "  <note key=\"a&#13;b\">line&#13;&#10;end&#13;</note>\n"
+                           "</userDefaultRoot>\n");
+    reload()->setIntegerForKey("golds", 1);
+    reload()->setIntegerForKey("golds", 2);
+    reload()->setIntegerForKey("golds", 3);
+    tinyxml2::XMLDocument doc;
+    ASSERT_EQ(doc.LoadFile(storePath().c_str()), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* note = doc.RootElement()->FirstChildElement("note");
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(note->Attribute("key"), nullptr);
+    EXPECT_EQ(std::string(note->Attribute("key")), "a\rb");
+    ASSERT_NE(note->GetText(), nullptr);
+    EXPECT_EQ(std::string(note->GetText()), "line\r\nend\r");
+    EXPECT_EQ(reload()->getIntegerForKey("golds"), 3);
 }
 
 // The child writes two keys per step, so every state on disk is one of
