@@ -1,7 +1,7 @@
 // Atlas property lists: every frame read from any text lies inside the
 // texture it is cut from, with finite numbers. The reading needs only the
-// texture's size, so no GL context: a 2048 × 2048 texture (the largest atlas
-// size we generate) stands in.
+// texture's size, so no GL context: a 2048 × 2048 texture (as large as any
+// atlas we generate) stands in.
 #include "engine/base/Plist.h"
 #include "engine/nodes/AtlasFrame.h"
 #include "fuzz/FuzzSupport.h"
