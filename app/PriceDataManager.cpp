@@ -72,7 +72,8 @@ void PriceDataManager::loadList()
     }
     std::string text = fu.getStringFromFile(kFile);
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    // Iterative: a file nested deeper than the stack must not take the game down.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc.HasParseError() || !doc.IsObject()) {
         log("price lists: '%s' is not a JSON object — every item list stays empty; fix the file", kFile);
         return;

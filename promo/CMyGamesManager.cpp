@@ -137,7 +137,8 @@ void CMyGamesManager::_parseJson(const std::string& body, int type)
     ready.clear();
 
     rapidjson::Document doc;
-    doc.Parse(body.c_str(), body.size());
+    // Iterative: a reply nested deeper than the stack must not take the game down.
+    doc.Parse<rapidjson::kParseIterativeFlag>(body.c_str(), body.size());
     if (doc.HasParseError() || !doc.IsObject() || doc.MemberCount() == 0 || !doc.HasMember("Data")) return;
     if (doc.HasMember("Code") && doc["Code"].IsNumber() && doc["Code"].GetDouble() != 200) return;
     const rapidjson::Value& data = doc["Data"];

@@ -18,6 +18,8 @@ PACKAGES=(
   sox lame libmp3lame-dev
   fonts-dejavu-core fonts-droid-fallback fonts-liberation2
   python3-numpy python3-pil glslang-tools
+  # fuzzing (tools/fuzz.sh): clang with libFuzzer, and llvm-symbolizer for readable reports
+  clang libclang-rt-14-dev llvm-14
 )
 
 missing=()

@@ -57,7 +57,8 @@ std::string Director::className(const void*, const std::type_info& type)
 std::string Director::getRunningSceneClassName() const
 {
     if (!_runningScene) return "";
-    return className(_runningScene.get(), typeid(*_runningScene));
+    const Scene& scene = *_runningScene; // typeid of a plain reference: no call inside typeid
+    return className(&scene, typeid(scene));
 }
 
 void Director::replaceScene(Scene* scene)
@@ -102,7 +103,8 @@ void Director::setNextScene()
     _runningScene = next;
     _eventDispatcher->setSceneRoot(next.get());
     if (next) {
-        Trace::instance().record("scene", {{"class", className(next.get(), typeid(*next))}});
+        const Scene& scene = *next;
+        Trace::instance().record("scene", {{"class", className(&scene, typeid(scene))}});
         next->onEnter();
         next->onEnterTransitionDidFinish();
     }

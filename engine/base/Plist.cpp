@@ -60,7 +60,10 @@ void readValue(const tinyxml2::XMLElement* e, PlistValue& v, int depth)
             if (std::string(k->Name()) != "key") continue;
             auto* val = k->NextSiblingElement();
             if (!val) break;
-            readValue(val, v.dict[k->GetText() ? k->GetText() : ""], depth + 1);
+            // A key given again takes its last value whole, not merged into the first.
+            PlistValue& slot = v.dict[k->GetText() ? k->GetText() : ""];
+            slot = PlistValue{};
+            readValue(val, slot, depth + 1);
             k = val;
         }
     } else if (tag == "array") {

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <tinyxml2.h>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -81,7 +82,9 @@ bool base64Decode(const char* in, std::string& out)
     return true;
 }
 
-// True when the text can sit in an XML attribute and read back unchanged.
+// True when the text can sit in an XML attribute and read back unchanged:
+// well-formed UTF-8 (shortest forms, no surrogates, at most U+10FFFF) of
+// characters XML allows, no control bytes.
 bool isPlainXmlText(const std::string& s)
 {
     size_t i = 0, n = s.size();
@@ -90,9 +93,16 @@ bool isPlainXmlText(const std::string& s)
         if (c < 0x20 || c == 0x7F) return false;
         if (c < 0x80) { ++i; continue; }
         int len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-        if (len == 0 || i + len > n || (len == 2 && c < 0xC2)) return false;
-        for (int k = 1; k < len; ++k)
-            if (((unsigned char)s[i + k] & 0xC0) != 0x80) return false;
+        if (len == 0 || i + len > n) return false;
+        unsigned cp = c & (0x7Fu >> len);
+        for (int k = 1; k < len; ++k) {
+            const unsigned char b = (unsigned char)s[i + size_t(k)];
+            if ((b & 0xC0) != 0x80) return false;
+            cp = cp << 6 | (b & 0x3Fu);
+        }
+        static const unsigned kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kShortest[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF)
+            return false;
         i += size_t(len);
     }
     return true;
@@ -392,7 +402,18 @@ bool UserDefault::save()
     tinyxml2::XMLPrinter printer;
     doc.Print(&printer);
     const char* text = printer.CStr();
-    std::vector<uint8_t> bytes(text, text + printer.CStrSize() - 1);
+    // The printer writes a carriage return raw, and XML reads a raw one back
+    // as a line feed. Ours never hold one (they go into base64); a newer
+    // build's element may, from a "&#13;": write it as that reference again.
+    std::vector<uint8_t> bytes;
+    bytes.reserve(size_t(printer.CStrSize()));
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\r') {
+            for (char c : std::string_view("&#13;")) bytes.push_back(uint8_t(c));
+        } else {
+            bytes.push_back(uint8_t(*p));
+        }
+    }
     if (!FileUtils::getInstance().writeDataToFileAtomically(bytes, _path)) {
         if (!_warnedWrite)
             log("settings: cannot write '%s' (%s) — check that the data directory is writable and not full; "

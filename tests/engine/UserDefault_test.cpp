@@ -15,11 +15,13 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <tinyxml2.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -116,6 +118,43 @@ TEST_F(UserDefaultTest, EveryTypeSurvivesAReloadExactly)
     EXPECT_TRUE(std::isnan(ud->getDoubleForKey("nan", 0)));
     EXPECT_EQ(ud->getStringForKey("key with\nnewline"), "v");
     EXPECT_TRUE(logged.lines.empty());
+}
+
+// Only well-formed UTF-8 of characters XML allows is written as plain text;
+// anything else goes into base64, so the file stays a valid XML document for
+// any reader, and every value still reads back byte for byte.
+TEST_F(UserDefaultTest, TextThatIsNotValidXmlIsStoredAsBase64)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        bool plain;
+    } cases[] = {
+        {"two-byte letter", "h\xc3\xa9", true},
+        {"three-byte letters", "\xe6\x97\xa5\xe6\x9c\xac", true},
+        {"four-byte emoji", "\xf0\x9f\x98\x80", true},
+        {"overlong three-byte slash", "\xe0\x80\xaf", false},
+        {"overlong four-byte", "\xf0\x80\x80\xaf", false},
+        {"surrogate half", "\xed\xa0\x80", false},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80", false},
+        {"lead byte F5", "\xf5\x80\x80\x80", false},
+        {"U+FFFE", "\xef\xbf\xbe", false},
+    };
+    UserDefault* ud = UserDefault::getInstance();
+    for (size_t i = 0; i < std::size(cases); ++i) ud->setStringForKey("s" + std::to_string(i), cases[i].text);
+    tinyxml2::XMLDocument doc;
+    ASSERT_EQ(doc.LoadFile(storePath().c_str()), tinyxml2::XML_SUCCESS);
+    std::map<std::string, bool> plainByKey;
+    for (const tinyxml2::XMLElement* e = doc.RootElement()->FirstChildElement("entry"); e; e = e->NextSiblingElement())
+        if (const char* key = e->Attribute("key")) plainByKey[key] = e->Attribute("value") != nullptr;
+    ud = reload();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string key = "s" + std::to_string(i);
+        SCOPED_TRACE(cases[i].what);
+        ASSERT_EQ(plainByKey.count(key), 1u);
+        EXPECT_EQ(plainByKey[key], cases[i].plain);
+        EXPECT_EQ(ud->getStringForKey(key), cases[i].text);
+    }
 }
 
 TEST_F(UserDefaultTest, ValuesReadThroughOtherTypesWhenTheyConvert)
@@ -247,6 +286,28 @@ TEST_F(UserDefaultTest, NewerBuildsFileLoadsWhatItCanAndKeepsTheRest)
     ud->setStringForKey("when", "now");
     EXPECT_EQ(readFile(storePath()).find("timestamp"), std::string::npos);
     EXPECT_EQ(reload()->getStringForKey("when"), "now");
+}
+
+// A carriage return a newer build stored as a character reference (in an
+// attribute or in text) is still one after rewrites: XML reads a raw one back
+// as a line feed, so it must not be written raw.
+TEST_F(UserDefaultTest, CarriageReturnsInWhatANewerBuildWroteSurviveRewrites)
+{
+    writeFile(storePath(), "<userDefaultRoot version=\"9\">\n"
+                           "  <note key=\"a&#13;b\">line&#13;&#10;end&#13;</note>\n"
+                           "</userDefaultRoot>\n");
+    reload()->setIntegerForKey("golds", 1);
+    reload()->setIntegerForKey("golds", 2);
+    reload()->setIntegerForKey("golds", 3);
+    tinyxml2::XMLDocument doc;
+    ASSERT_EQ(doc.LoadFile(storePath().c_str()), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* note = doc.RootElement()->FirstChildElement("note");
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(note->Attribute("key"), nullptr);
+    EXPECT_EQ(std::string(note->Attribute("key")), "a\rb");
+    ASSERT_NE(note->GetText(), nullptr);
+    EXPECT_EQ(std::string(note->GetText()), "line\r\nend\r");
+    EXPECT_EQ(reload()->getIntegerForKey("golds"), 3);
 }
 
 // The child writes two keys per step, so every state on disk is one of

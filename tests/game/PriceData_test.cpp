@@ -133,6 +133,27 @@ TEST_F(PriceDataTest, RowsCarryIndexNameAndPrices)
     EXPECT_EQ(priceListCount(a, 10, 11), 0) << "outside the list";
 }
 
+// Nesting far deeper than any stack: the file is read without recursion, so
+// a well-formed one still gives its lists and a cut one gives none.
+TEST_F(PriceDataTest, DeepNestingIsReadWithoutRunningOutOfStack)
+{
+    const std::string one = R"([{"index":1,"name":"a","price":[1,2]}])";
+    const std::string deep(1000000, '[');
+    struct Case {
+        const char* what;
+        std::string json;
+        Counts a;
+    } cases[] = {
+        {"closed", R"({"MakeUp_A_List":)" + one + R"(,"deep":)" + deep + std::string(deep.size(), ']') + "}", {2}},
+        {"never closed", R"({"MakeUp_A_List":)" + one + R"(,"deep":)" + deep, {}},
+    };
+    for (const Case& c : cases) {
+        package(c.json.c_str());
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(counts(PriceDataManager::getInstance()->getMakeUpListA(), 10), c.a);
+    }
+}
+
 TEST_F(PriceDataTest, ASecondGetInstanceDoesNotRereadTheFile)
 {
     package(R"({"MakeUp_A_List":[{"index":1,"name":"hair","price":[5]}]})");

@@ -177,6 +177,18 @@ TEST_F(CMyGamesManagerTest, BrokenRepliesEndInOneClearOutcome)
     }
 }
 
+// A reply nested far deeper than any stack is read without recursion: it
+// empties the list like any other reply without games, and the game goes on.
+TEST_F(CMyGamesManagerTest, ADeeplyNestedReplyIsReadWithoutRunningOutOfStack)
+{
+    const std::string deep(1000000, '[');
+    for (const std::string& body : {R"({"Code":200,"Data":[],"deep":)" + deep + std::string(deep.size(), ']') + "}",
+                                    R"({"Code":200,"Data":)" + deep}) {
+        manager()->onMoreFinished(body);
+        EXPECT_TRUE(manager()->getGamesInfoByType(CMyGamesManager::eMore).empty());
+    }
+}
+
 TEST_F(CMyGamesManagerTest, AFailedIconStopsItsChainLeavingTheRestPending)
 {
     server.setFault(PromoServer::Fault::TruncatedIcon);
