@@ -171,4 +171,91 @@ TEST_F(CanvasNodeTest, AZeroSizeBaseGivesACanvasThatDrawsNothing)
     EXPECT_EQ(at(0, 0), kBlue);
 }
 
+// Rubs are drawn once a frame; whatever reads the canvas before that frame
+// draws must still find every one of them, in the order rubbed.
+enum class Reader { Target, Snapshot };
+
+class CanvasNodeReaderTest : public CanvasNodeTest, public ::testing::WithParamInterface<Reader> {
+protected:
+    // Alpha of the canvas's own pixel at local (x, y), read without a frame.
+    static int alphaAt(const Image& img, int x, int y)
+    {
+        return img.getData()[(size_t(img.getHeight() - 1 - y) * size_t(img.getWidth()) + size_t(x)) * 4 + 3];
+    }
+};
+
+TEST_P(CanvasNodeReaderTest, SeveralRubsThenAnImmediateReadFindThemAll)
+{
+    auto* canvas = add(2);
+    step(); // what follows happens between two frames
+    const Vec2 rubs[] = {{40, 40}, {100, 100}, {160, 160}};
+    for (const Vec2& p : rubs) canvas->rub(p);
+    std::unique_ptr<Image> img;
+    if (GetParam() == Reader::Target) {
+        img = canvas->getCanvas()->newImage();
+    } else {
+        // A photo of the node taken mid-frame, as the game's snapshots are.
+        RefPtr<RenderTexture> shot = RenderTexture::create(200, 200);
+        canvas->setPosition(Vec2::ZERO);
+        shot->beginWithClear(0, 0, 0, 0);
+        canvas->visit(Director::getInstance()->getRenderer(), AffineTransform::IDENTITY);
+        shot->end();
+        canvas->setPosition(Vec2(100, 100));
+        img = shot->newImage();
+    }
+    ASSERT_TRUE(img);
+    for (const Vec2& p : rubs) EXPECT_EQ(alphaAt(*img, int(p.x), int(p.y)), 0) << p.x;
+    EXPECT_EQ(alphaAt(*img, 40, 160), 255);
+    EXPECT_EQ(alphaAt(*img, 160, 40), 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, CanvasNodeReaderTest, ::testing::Values(Reader::Target, Reader::Snapshot),
+                         [](const auto& info) { return info.param == Reader::Target ? "Target" : "Snapshot"; });
+
+TEST_F(CanvasNodeTest, RubsOnACanvasTakenOffStageShowWhenItComesBack)
+{
+    RefPtr<CanvasNode> canvas(add(2));
+    step();
+    canvas->rub(Vec2(50, 50));
+    canvas->removeFromParent();
+    step();
+    scene->addChild(canvas.get());
+    step();
+    EXPECT_EQ(at(50, 50), kBlue);
+    EXPECT_EQ(at(150, 150), kRed);
+}
+
+TEST_F(CanvasNodeTest, ACanvasDestroyedWithRubsQueuedLeavesNothingForTheFrame)
+{
+    auto* gone = add(1);
+    auto* kept = add(2);
+    kept->setPosition(Vec2(400, 400));
+    step(); // the autorelease pool lets go: the scene holds the only references
+    gone->setTopImage(Sprite::create("test/green.png"));
+    gone->rub(Vec2(100, 100));
+    kept->rub(Vec2(100, 100));
+    gone->removeFromParent(); // destroyed here, before the frame draws the queued rubs
+    step();
+    EXPECT_EQ(at(100, 100), kBlue);
+    EXPECT_EQ(pixelAt(500, 500), kBlue) << "the other canvas's rub is drawn";
+    EXPECT_EQ(pixelAt(500, 580), kRed);
+}
+
+TEST_F(CanvasNodeTest, ARubMadeAfterTheFramesTimersIsNotCutByAScrollingListsWindow)
+{
+    // A list window over screen 300..600: the canvas's own pixels at 50,50
+    // lie left of it in target coordinates but on screen inside it.
+    auto* list = ScrollView::create(Size(300, 300));
+    list->setPosition(Vec2(300, 300));
+    scene->addChild(list);
+    auto* canvas = CanvasNode::create(Sprite::create("test/base.png"), 2);
+    list->getContainer()->addChild(canvas);
+    step();
+    // Actions run after the scheduler: this rub is drawn while the list draws.
+    canvas->runAction(CallFunc::create([canvas] { canvas->rub(Vec2(50, 50)); }));
+    step();
+    EXPECT_EQ(pixelAt(350, 350), kBlue);
+    EXPECT_EQ(pixelAt(350, 420), kRed);
+}
+
 } // namespace

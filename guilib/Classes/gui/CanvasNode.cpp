@@ -5,6 +5,7 @@ using namespace eng;
 
 namespace {
 constexpr unsigned kBrushSegments = 50;
+constexpr const char* kFlushKey = "CanvasNode.flushRubs";
 Renderer* renderer() { return Director::getInstance()->getRenderer(); }
 } // namespace
 
@@ -21,6 +22,8 @@ CanvasNode* CanvasNode::create(Sprite* sprite, int type)
 
 CanvasNode::~CanvasNode()
 {
+    // Queued rubs die with the canvas; the frame's timer must not outlive it.
+    Director::getInstance()->getScheduler()->unschedule(kFlushKey, &_queuedRubs);
     unscheduleAllCallbacks();
     stopAllActions();
 }
@@ -68,17 +71,56 @@ void CanvasNode::rub(const Vec2& point)
     // Only the upper bounds are checked: a disc centred left of or below the
     // canvas still reaches into it.
     if (point.x > _contentSize.width || point.y > _contentSize.height) return;
-    _eraser->setPosition(point);
+    // Drawn by the scheduler before this frame draws, even while the node is
+    // off stage (the timer is not the node's own, which would pause).
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    if (!scheduler->isScheduled(kFlushKey, &_queuedRubs))
+        scheduler->schedule([this](float) { flushRubs(); }, &_queuedRubs, 0, false, kFlushKey);
+    _queuedRubs.push_back(point);
+}
+
+void CanvasNode::flushRubs()
+{
+    if (_queuedRubs.empty()) return;
+    Director::getInstance()->getScheduler()->unschedule(kFlushKey, &_queuedRubs);
+    // Each target once: all the eraser discs, then all the reveal discs, in
+    // the order rubbed. The two targets are independent until a commit, so
+    // the pixels are those of drawing them rub by rub.
+    // Drawn mid-frame inside a scrolling list, the list's scissor box (screen
+    // coordinates) must not cut the targets.
+    renderer()->flush();
+    const bool scissor = glIsEnabled(GL_SCISSOR_TEST);
+    if (scissor) glDisable(GL_SCISSOR_TEST);
     _canvas->begin();
-    _eraser->visit(renderer(), AffineTransform::IDENTITY);
+    for (const Vec2& p : _queuedRubs) {
+        _eraser->setPosition(p);
+        _eraser->visit(renderer(), AffineTransform::IDENTITY);
+    }
     _canvas->end();
-    if (_maskBrush) _maskBrush->setPosition(point);
-    if (_topSprite) {
+    if (_topSprite && _maskBrush) {
         _mask->begin();
-        _maskBrush->visit(renderer(), AffineTransform::IDENTITY);
+        for (const Vec2& p : _queuedRubs) {
+            _maskBrush->setPosition(p);
+            _maskBrush->visit(renderer(), AffineTransform::IDENTITY);
+        }
         _mask->end();
         renderer()->flush();
     }
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    _queuedRubs.clear();
+}
+
+RenderTexture* CanvasNode::getCanvas()
+{
+    flushRubs();
+    return _canvas.get();
+}
+
+void CanvasNode::visit(Renderer* r, const AffineTransform& parentTransform, bool parentVisible)
+{
+    // Rubs queued after the frame's timer ran, or a snapshot taken mid-frame.
+    flushRubs();
+    Node::visit(r, parentTransform, parentVisible);
 }
 
 void CanvasNode::setTopImage(Sprite* sprite)
@@ -111,6 +153,7 @@ void CanvasNode::removeTopImage()
 
 void CanvasNode::renderToImg()
 {
+    flushRubs();
     if (!_clip) return;
     _clip->setAnchorPoint(Vec2::ZERO);
     _clip->setPosition(Vec2::ZERO);
@@ -141,6 +184,7 @@ void CanvasNode::onChangeTopImage(Sprite* sprite)
         log("CanvasNode: onChangeTopImage without a sprite — pass the new base picture; nothing changed");
         return;
     }
+    flushRubs(); // the rubs so far were made on the old picture and its top
     _baseSprite = sprite;
     setContentSize(sprite->getContentSize()); // the canvas and mask keep their sizes
     sprite->setAnchorPoint(Vec2::ZERO);

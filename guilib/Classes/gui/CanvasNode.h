@@ -16,10 +16,15 @@
 // The canvas measures nothing: owners decide when a step is done.
 //
 // rub() takes the node's local coordinates (origin bottom-left); points
-// beyond the right or top edge are ignored, negative ones drawn. Each rub
-// draws at once (one or two small off-screen draws), so it shows in the same
-// frame. Main thread only (GL).
+// beyond the right or top edge are ignored, negative ones drawn. Rubs are
+// queued and drawn together once a frame, before the frame draws: a finger
+// gives several a frame, and the software rasteriser pays dearly for every
+// switch between the canvas and the mask target. Everything that reads the
+// targets draws the queue first: drawing this node (on screen or into
+// another target), getCanvas(), the commits and onChangeTopImage; so a rub
+// still shows in the same frame. Main thread only (GL).
 #include "engine/engine.h"
+#include <vector>
 
 class CanvasNode : public eng::Node {
 public:
@@ -27,8 +32,10 @@ public:
     static CanvasNode* create(eng::Sprite* sprite, int type);
     ~CanvasNode() override;
 
-    // Wipes a disc at `point` (local design points).
+    // Wipes a disc at `point` (local design points), drawn before the frame draws.
     void rub(const eng::Vec2& point);
+    // Draws the queued rubs now; nothing when none are queued.
+    void flushRubs();
     // Commits any attached top picture, then attaches `sprite` (adopted by the canvas's clipping node).
     void setTopImage(eng::Sprite* sprite);
     // Commits the attached top picture, if any.
@@ -45,12 +52,15 @@ public:
     virtual int getType() const { return _type; }
     virtual void setType(int type) { _type = type; }
 
-    // The visible canvas target (owned by this node, its child at z-order 1).
-    eng::RenderTexture* getCanvas() const { return _canvas.get(); }
+    // The visible canvas target (owned by this node, its child at z-order 1),
+    // with the queued rubs drawn.
+    eng::RenderTexture* getCanvas();
     // The attached top picture, or null.
     eng::Sprite* getTopSprite() const { return _topSprite; }
     // Brush radius in design points for the current type.
     float getBrushRadius() const { return _type == 1 ? 60.0f : 30.0f; }
+
+    void visit(eng::Renderer* renderer, const eng::AffineTransform& parentTransform, bool parentVisible = true) override;
 
 protected:
     CanvasNode() = default;
@@ -68,4 +78,5 @@ protected:
     eng::ClippingNode* _clip = nullptr;    // child at z-order 0 while a top picture is attached
     eng::RefPtr<eng::RenderTexture> _mask; // opaque where the top picture has been revealed
     eng::RefPtr<eng::DrawNode> _maskBrush;
+    std::vector<eng::Vec2> _queuedRubs; // in the order rubbed; its address keys the frame's flush timer
 };
