@@ -4,6 +4,19 @@
 
 namespace eng {
 
+namespace {
+// No picture of ours comes near this; a larger untrimmed size or offset is a
+// damaged file, and later code turns these sizes into pixel counts.
+constexpr float kMaxFrameExtent = 16384.0f;
+
+bool withinExtent(const float* v, int n, float low)
+{
+    for (int i = 0; i < n; ++i)
+        if (v[i] < low || v[i] > kMaxFrameExtent) return false;
+    return true;
+}
+} // namespace
+
 bool readAtlasFrames(const PlistValue& root, int pixelsWide, int pixelsHigh, const std::string& plist,
                      std::vector<AtlasFrame>& out)
 {
@@ -36,6 +49,11 @@ bool readAtlasFrames(const PlistValue& root, int pixelsWide, int pixelsHigh, con
         if (r[2] <= 0 || r[3] <= 0 || r[0] < 0 || r[1] < 0 || r[0] + w > pixelsWide + 0.5f ||
             r[1] + h > pixelsHigh + 0.5f) {
             log("atlas: frame '%s' of '%s' lies outside its texture; skipped", name.c_str(), plist.c_str());
+            continue;
+        }
+        if (!withinExtent(src, 2, 0.0f) || !withinExtent(off, 2, -kMaxFrameExtent)) {
+            log("atlas: frame '%s' of '%s' has an untrimmed size or offset out of range; skipped", name.c_str(),
+                plist.c_str());
             continue;
         }
         out.push_back({name, Rect(r[0], r[1], r[2], r[3]), rotated, Vec2(off[0], off[1]), Size(src[0], src[1])});
