@@ -15,6 +15,7 @@ struct FrameCase {
     const char* sourceSize;
     bool kept;
 };
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.what; }
 
 class AtlasFrameTest : public ::testing::TestWithParam<FrameCase> {};
 
