@@ -1,57 +1,104 @@
 // Loading the eleven atlases (decode, upload, frame registration) against
-// decoding the same PNGs alone; and a frame of 500 atlas sprites.
+// decoding and premultiplying the same PNGs on as many threads; and a frame
+// of 500 atlas sprites.
 // Run with a fixed LP_NUM_THREADS (llvmpipe's speed depends on it).
 #include "engine/engine.h"
 #include "engine/render/GL.h"
 #include "scenes/front/LoadingScene.h"
 #include "bench/BenchView.h"
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 using namespace eng;
 
 namespace {
 
-void BM_DecodeAtlasPngs(benchmark::State& state)
+// The eleven PNGs' bytes, largest picture first (the best order for a pool).
+std::vector<std::vector<uint8_t>> atlasFiles()
 {
-    benchView();
     auto& fu = FileUtils::getInstance();
-    std::vector<std::vector<uint8_t>> files;
-    for (const char* t : LoadingScene::kTextures) files.push_back(fu.getDataFromFile(t));
-    for (auto _ : state) {
-        for (auto& bytes : files) {
-            Image img;
-            img.initWithData(bytes.data(), bytes.size());
-            benchmark::DoNotOptimize(img.getData().data());
-        }
+    std::vector<std::pair<size_t, std::vector<uint8_t>>> files;
+    for (const char* t : LoadingScene::kTextures) {
+        Image probe;
+        auto bytes = fu.getDataFromFile(t);
+        probe.initWithData(bytes.data(), bytes.size());
+        files.emplace_back(size_t(probe.getWidth()) * size_t(probe.getHeight()), std::move(bytes));
     }
+    std::stable_sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::vector<uint8_t>> out;
+    for (auto& f : files) out.push_back(std::move(f.second));
+    return out;
 }
-BENCHMARK(BM_DecodeAtlasPngs)->Unit(benchmark::kMillisecond);
 
-void BM_LoadAtlases(benchmark::State& state)
+// The baseline: the PNGs decoded and premultiplied by as many threads as the
+// texture cache's loaders, nothing uploaded.
+double parallelDecodeSeconds(const std::vector<std::vector<uint8_t>>& files)
 {
-    benchView();
+    auto start = std::chrono::steady_clock::now();
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (int t = 0; t < TextureCache::loaderThreads(); ++t)
+        pool.emplace_back([&] {
+            for (size_t i; (i = next++) < files.size();) {
+                Image img;
+                img.initWithData(files[i].data(), files[i].size());
+                img.premultiplyAlpha();
+                benchmark::DoNotOptimize(img.getData().data());
+            }
+        });
+    for (auto& t : pool) t.join();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The loading scene's work: the eleven asynchronous loads run the way the
+// headless director runs frames, then the frames registered.
+double loadAtlasesSeconds()
+{
     auto* cache = Director::getInstance()->getTextureCache();
     auto* frames = SpriteFrameCache::getInstance();
-    for (auto _ : state) {
-        cache->removeAllTextures();
-        frames->removeSpriteFrames();
-        int loaded = 0;
-        for (const char* t : LoadingScene::kTextures) cache->addImageAsync(t, [&](Texture2D*) { ++loaded; });
-        while (loaded < 11) {
-            MainThreadQueue::instance().waitForIdle();
-            MainThreadQueue::instance().drain();
-        }
-        for (const char* a : LoadingScene::kAtlases) {
-            std::string tex(a);
-            tex.replace(tex.size() - 6, 6, ".png");
-            frames->addSpriteFramesWithFile(a, cache->getTextureForKey(tex));
-        }
-        glFinish();
-        AutoreleasePool::instance().clear();
+    cache->removeAllTextures();
+    frames->removeSpriteFrames();
+    AutoreleasePool::instance().clear();
+    glFinish();
+    auto start = std::chrono::steady_clock::now();
+    int loaded = 0;
+    for (const char* t : LoadingScene::kTextures) cache->addImageAsync(t, [&](Texture2D*) { ++loaded; });
+    while (loaded < 11) {
+        MainThreadQueue::instance().waitForIdle();
+        MainThreadQueue::instance().drain();
     }
-    state.counters["frames"] = double(frames->size());
+    for (const char* a : LoadingScene::kAtlases) {
+        std::string tex(a);
+        tex.replace(tex.size() - 6, 6, ".png");
+        frames->addSpriteFramesWithFile(a, cache->getTextureForKey(tex));
+    }
+    glFinish();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
-BENCHMARK(BM_LoadAtlases)->Unit(benchmark::kMillisecond);
+
+// Both in turn each iteration, so a busy machine slows them alike; the time
+// reported is the loading's, `ratio` is loading / parallel decode.
+void BM_LoadAtlasesOverParallelDecode(benchmark::State& state)
+{
+    benchView();
+    auto files = atlasFiles();
+    double decode = 0, load = 0;
+    for (auto _ : state) {
+        decode += parallelDecodeSeconds(files);
+        double l = loadAtlasesSeconds();
+        load += l;
+        state.SetIterationTime(l);
+    }
+    state.counters["decode_ms"] = 1e3 * decode / double(state.iterations());
+    state.counters["load_ms"] = 1e3 * load / double(state.iterations());
+    state.counters["ratio"] = decode > 0 ? load / decode : 0;
+    state.counters["frames"] = double(SpriteFrameCache::getInstance()->size());
+}
+BENCHMARK(BM_LoadAtlasesOverParallelDecode)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
 void BM_Frame500Sprites(benchmark::State& state)
 {

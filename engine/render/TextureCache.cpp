@@ -21,6 +21,8 @@ TextureCache::~TextureCache()
         if (t.joinable()) t.join();
 }
 
+int TextureCache::loaderThreads() { return int(std::clamp<unsigned>(std::thread::hardware_concurrency() / 2, 1, 4)); }
+
 Texture2D* TextureCache::addImage(const std::string& filename)
 {
     if (filename.empty()) return nullptr;
@@ -53,8 +55,7 @@ void TextureCache::addImageAsync(const std::string& filename, std::function<void
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _jobs.push_back({filename, path});
-        const size_t maxLoaders = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
-        if (_loaders.size() < maxLoaders) _loaders.emplace_back([this] { loaderLoop(); });
+        if (_loaders.size() < size_t(loaderThreads())) _loaders.emplace_back([this] { loaderLoop(); });
     }
     _cv.notify_one();
 }

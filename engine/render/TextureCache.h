@@ -34,6 +34,8 @@ public:
     void removeTexture(Texture2D* texture);
     void removeAllTextures();
     size_t size() const { return _textures.size(); }
+    // How many loader threads decode at most (a few, half the cores).
+    static int loaderThreads();
     // Async loads whose completion has not run yet.
     int pendingAsyncLoads() const { return _asyncInFlight; }
 
