@@ -66,7 +66,8 @@ double loadAtlasesSeconds()
     glFinish();
     auto start = std::chrono::steady_clock::now();
     int loaded = 0;
-    for (const char* t : LoadingScene::kTextures) cache->addImageAsync(t, [&](Texture2D*) { ++loaded; });
+    cache->addImagesAsync(std::vector<std::string>(std::begin(LoadingScene::kTextures), std::end(LoadingScene::kTextures)),
+                          [&](Texture2D*) { ++loaded; });
     while (loaded < 11) {
         MainThreadQueue::instance().waitForIdle();
         MainThreadQueue::instance().drain();

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <ft2build.h>
@@ -54,6 +56,18 @@ public:
         if (!_lib || path.empty()) return nullptr;
         auto it = _faces.find(path);
         if (it != _faces.end()) return it->second;
+        // The same font under two names (the game ships its CJK font twice)
+        // is opened once.
+        std::error_code ec;
+        const auto bytes = std::filesystem::file_size(path, ec);
+        if (!ec) {
+            for (const auto& [other, face] : _faces) {
+                if (!face || _sizes[other] != bytes || !sameBytes(path, other)) continue;
+                _faces[path] = face;
+                _sizes[path] = bytes;
+                return face;
+            }
+        }
         FT_Face f = nullptr;
         if (FT_New_Face(_lib, path.c_str(), 0, &f) != 0) {
             f = nullptr;
@@ -63,6 +77,7 @@ public:
             FT_Select_Charmap(f, FT_ENCODING_UNICODE);
         }
         _faces[path] = f;
+        _sizes[path] = ec ? ~uintmax_t(0) : bytes;
         return f;
     }
 
@@ -74,8 +89,23 @@ private:
             log("label: FreeType failed to start — labels will be empty");
         }
     }
+    // Whether two files hold the same bytes, read a piece at a time.
+    static bool sameBytes(const std::string& a, const std::string& b)
+    {
+        std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+        if (!fa || !fb) return false;
+        std::vector<char> ba(1 << 16), bb(1 << 16);
+        for (;;) {
+            fa.read(ba.data(), std::streamsize(ba.size()));
+            fb.read(bb.data(), std::streamsize(bb.size()));
+            if (fa.gcount() != fb.gcount()) return false;
+            if (fa.gcount() == 0) return true;
+            if (std::memcmp(ba.data(), bb.data(), size_t(fa.gcount())) != 0) return false;
+        }
+    }
     FT_Library _lib = nullptr;
     std::map<std::string, FT_Face> _faces;
+    std::map<std::string, uintmax_t> _sizes;
 };
 
 std::string lower(std::string s)
