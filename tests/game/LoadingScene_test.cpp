@@ -1,6 +1,7 @@
 // The loading scene: eleven asynchronous texture loads, one hand-over on the
 // eleventh completion, frames registered, the back key ignored.
 #include "scenes/front/LoadingScene.h"
+#include "scenes/front/ChooseScene.h"
 #include "support/HeadlessTest.h"
 #include "support/LogCapture.h"
 #include <algorithm>
@@ -53,6 +54,18 @@ TEST_F(LoadingSceneTest, ShowsTheLogoOnWhiteAndRegistersEveryAtlas)
     EXPECT_GE(SpriteFrameCache::getInstance()->size(), 11u);
     step(30);
     EXPECT_EQ(handovers(), 1u) << "no second hand-over";
+}
+
+TEST_F(LoadingSceneTest, TheSelectionsPicturesAreDecodedWithTheAtlases)
+{
+    runScene(LoadingScene::create());
+    auto* cache = Director::getInstance()->getTextureCache();
+    // On its way in the background, not left for the selection to decode on the spot.
+    EXPECT_EQ(cache->pendingAsyncLoads(), int(std::size(LoadingScene::kTextures) + std::size(ChooseScene::kPictures)));
+    stepUntilHandover();
+    ASSERT_EQ(handovers(), 1u);
+    EXPECT_EQ(cache->pendingAsyncLoads(), 0);
+    for (const char* p : ChooseScene::kPictures) EXPECT_NE(cache->getTextureForKey(p), nullptr) << p;
 }
 
 TEST_F(LoadingSceneTest, WithEveryTextureCachedTheHandOverIsImmediate)
