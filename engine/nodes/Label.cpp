@@ -14,6 +14,9 @@
 #include <set>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace eng {
 
@@ -69,7 +72,7 @@ public:
             }
         }
         FT_Face f = nullptr;
-        if (FT_New_Face(_lib, path.c_str(), 0, &f) != 0) {
+        if (openFace(path, f) != 0) {
             f = nullptr;
             log("label: cannot read font file '%s' — is it a TrueType/OpenType font? Using the default font.",
                 path.c_str());
@@ -88,6 +91,39 @@ private:
             _lib = nullptr;
             log("label: FreeType failed to start — labels will be empty");
         }
+    }
+    // FreeType reads the file through pread, a table or a glyph at a time: a
+    // mapped file would bring in a neighbourhood of pages around every glyph
+    // looked up, megabytes for a CJK font.
+    static unsigned long readAt(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count)
+    {
+        int fd = int(stream->descriptor.value);
+        if (count == 0) return 0; // a seek: FreeType only checks the offset is inside
+        ssize_t got = pread(fd, buffer, count, off_t(offset));
+        return got < 0 ? 0 : (unsigned long)got;
+    }
+    static void closeStream(FT_Stream stream)
+    {
+        ::close(int(stream->descriptor.value));
+        delete stream;
+    }
+    int openFace(const std::string& path, FT_Face& face)
+    {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || fstat(fd, &st) != 0 || st.st_size <= 0) {
+            if (fd >= 0) ::close(fd);
+            return -1;
+        }
+        auto* stream = new FT_StreamRec{};
+        stream->size = (unsigned long)st.st_size;
+        stream->descriptor.value = fd;
+        stream->read = readAt;
+        stream->close = closeStream; // FreeType calls it, even when the face fails to open
+        FT_Open_Args args{};
+        args.flags = FT_OPEN_STREAM;
+        args.stream = stream;
+        return FT_Open_Face(_lib, &args, 0, &face);
     }
     // Whether two files hold the same bytes, read a piece at a time.
     static bool sameBytes(const std::string& a, const std::string& b)
