@@ -79,7 +79,7 @@ TEST_F(TextureCacheTest, TexturesCountThePixelsTheyHold)
         ASSERT_TRUE(a->initWithData(nullptr, 16, 8));
         ASSERT_TRUE(b->initWithData(nullptr, 4, 4));
         EXPECT_EQ(Texture2D::liveBytes(), before + 16 * 8 * 4 + 4 * 4 * 4);
-        ASSERT_TRUE(a->initWithData(nullptr, 2, 2)); // re-specified: only the new size counts
+        ASSERT_TRUE(a->initWithData(nullptr, 2, 2)); // a new size: only it counts
         EXPECT_EQ(Texture2D::liveBytes(), before + 2 * 2 * 4 + 4 * 4 * 4);
         EXPECT_GE(Texture2D::peakLiveBytes(), before + 16 * 8 * 4 + 4 * 4 * 4);
     }
