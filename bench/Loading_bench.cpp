@@ -1,12 +1,17 @@
 // Loading the eleven atlases (decode, upload, frame registration) against
-// decoding and premultiplying the same PNGs on as many threads; and a frame
-// of 500 atlas sprites.
+// decoding and premultiplying the same PNGs on as many threads, over and over
+// in one process and once each in fresh processes (the game's case: it loads
+// once, at start); and a frame of 500 atlas sprites.
 // Run with a fixed LP_NUM_THREADS (llvmpipe's speed depends on it).
 #include "engine/engine.h"
 #include "engine/render/GL.h"
 #include "scenes/front/LoadingScene.h"
 #include "bench/BenchView.h"
 #include <benchmark/benchmark.h>
+#include <stb_image.h>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -23,10 +28,10 @@ std::vector<std::vector<uint8_t>> atlasFiles()
     auto& fu = FileUtils::getInstance();
     std::vector<std::pair<size_t, std::vector<uint8_t>>> files;
     for (const char* t : LoadingScene::kTextures) {
-        Image probe;
         auto bytes = fu.getDataFromFile(t);
-        probe.initWithData(bytes.data(), bytes.size());
-        files.emplace_back(size_t(probe.getWidth()) * size_t(probe.getHeight()), std::move(bytes));
+        int w = 0, h = 0, comp = 0;
+        stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &comp); // no decode: nothing warmed up
+        files.emplace_back(size_t(w) * size_t(h), std::move(bytes));
     }
     std::stable_sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<std::vector<uint8_t>> out;
@@ -101,6 +106,40 @@ void BM_LoadAtlasesOverParallelDecode(benchmark::State& state)
 }
 BENCHMARK(BM_LoadAtlasesOverParallelDecode)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
+constexpr const char* kColdFlag = "--one-cold-run";
+
+// One measurement in a fresh process of this program, as the game loads once
+// when it starts: nothing decoded or uploaded before, no memory to reuse.
+double coldRunSeconds(const char* what)
+{
+    std::error_code ec;
+    std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    std::string cmd = "'" + self + "' " + kColdFlag + " " + what;
+    FILE* child = popen(cmd.c_str(), "r");
+    if (!child) return 0;
+    double seconds = 0;
+    if (fscanf(child, "%lf", &seconds) != 1) seconds = 0;
+    pclose(child);
+    return seconds;
+}
+
+// The same pair, each run in its own fresh process, in turn.
+void BM_ColdLoadAtlasesOverParallelDecode(benchmark::State& state)
+{
+    double decode = 0, load = 0;
+    for (auto _ : state) {
+        decode += coldRunSeconds("decode");
+        double l = coldRunSeconds("load");
+        load += l;
+        state.SetIterationTime(l);
+    }
+    if (decode <= 0 || load <= 0) state.SkipWithError("a child run failed");
+    state.counters["decode_ms"] = 1e3 * decode / double(state.iterations());
+    state.counters["load_ms"] = 1e3 * load / double(state.iterations());
+    state.counters["ratio"] = decode > 0 ? load / decode : 0;
+}
+BENCHMARK(BM_ColdLoadAtlasesOverParallelDecode)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12);
+
 void BM_Frame500Sprites(benchmark::State& state)
 {
     benchView();
@@ -127,4 +166,16 @@ BENCHMARK(BM_Frame500Sprites)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc > 2 && std::strcmp(argv[1], kColdFlag) == 0) {
+        benchView();
+        double seconds = std::strcmp(argv[2], "load") == 0 ? loadAtlasesSeconds() : parallelDecodeSeconds(atlasFiles());
+        printf("%.9f\n", seconds);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
