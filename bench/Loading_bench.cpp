@@ -1,57 +1,144 @@
 // Loading the eleven atlases (decode, upload, frame registration) against
-// decoding the same PNGs alone; and a frame of 500 atlas sprites.
+// decoding and premultiplying the same PNGs on as many threads, over and over
+// in one process and once each in fresh processes (the game's case: it loads
+// once, at start); and a frame of 500 atlas sprites.
 // Run with a fixed LP_NUM_THREADS (llvmpipe's speed depends on it).
 #include "engine/engine.h"
 #include "engine/render/GL.h"
 #include "scenes/front/LoadingScene.h"
 #include "bench/BenchView.h"
 #include <benchmark/benchmark.h>
+#include <stb_image.h>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 using namespace eng;
 
 namespace {
 
-void BM_DecodeAtlasPngs(benchmark::State& state)
+// The eleven PNGs' bytes, largest picture first (the best order for a pool).
+std::vector<std::vector<uint8_t>> atlasFiles()
 {
-    benchView();
     auto& fu = FileUtils::getInstance();
-    std::vector<std::vector<uint8_t>> files;
-    for (const char* t : LoadingScene::kTextures) files.push_back(fu.getDataFromFile(t));
-    for (auto _ : state) {
-        for (auto& bytes : files) {
-            Image img;
-            img.initWithData(bytes.data(), bytes.size());
-            benchmark::DoNotOptimize(img.getData().data());
-        }
+    std::vector<std::pair<size_t, std::vector<uint8_t>>> files;
+    for (const char* t : LoadingScene::kTextures) {
+        auto bytes = fu.getDataFromFile(t);
+        int w = 0, h = 0, comp = 0;
+        stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &comp); // no decode: nothing warmed up
+        files.emplace_back(size_t(w) * size_t(h), std::move(bytes));
     }
+    std::stable_sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::vector<uint8_t>> out;
+    for (auto& f : files) out.push_back(std::move(f.second));
+    return out;
 }
-BENCHMARK(BM_DecodeAtlasPngs)->Unit(benchmark::kMillisecond);
 
-void BM_LoadAtlases(benchmark::State& state)
+// The baseline: the PNGs decoded and premultiplied by as many threads as the
+// texture cache's loaders, nothing uploaded.
+double parallelDecodeSeconds(const std::vector<std::vector<uint8_t>>& files)
 {
-    benchView();
+    auto start = std::chrono::steady_clock::now();
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (int t = 0; t < TextureCache::loaderThreads(); ++t)
+        pool.emplace_back([&] {
+            for (size_t i; (i = next++) < files.size();) {
+                Image img;
+                img.initWithData(files[i].data(), files[i].size());
+                img.premultiplyAlpha();
+                benchmark::DoNotOptimize(img.getData().data());
+            }
+        });
+    for (auto& t : pool) t.join();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The loading scene's work: the eleven asynchronous loads run the way the
+// headless director runs frames, then the frames registered.
+double loadAtlasesSeconds()
+{
     auto* cache = Director::getInstance()->getTextureCache();
     auto* frames = SpriteFrameCache::getInstance();
-    for (auto _ : state) {
-        cache->removeAllTextures();
-        frames->removeSpriteFrames();
-        int loaded = 0;
-        for (const char* t : LoadingScene::kTextures) cache->addImageAsync(t, [&](Texture2D*) { ++loaded; });
-        while (loaded < 11) {
-            MainThreadQueue::instance().waitForIdle();
-            MainThreadQueue::instance().drain();
-        }
-        for (const char* a : LoadingScene::kAtlases) {
-            std::string tex(a);
-            tex.replace(tex.size() - 6, 6, ".png");
-            frames->addSpriteFramesWithFile(a, cache->getTextureForKey(tex));
-        }
-        glFinish();
-        AutoreleasePool::instance().clear();
+    cache->removeAllTextures();
+    frames->removeSpriteFrames();
+    AutoreleasePool::instance().clear();
+    glFinish();
+    auto start = std::chrono::steady_clock::now();
+    int loaded = 0;
+    cache->addImagesAsync(std::vector<std::string>(std::begin(LoadingScene::kTextures), std::end(LoadingScene::kTextures)),
+                          [&](Texture2D*) { ++loaded; });
+    while (loaded < 11) {
+        MainThreadQueue::instance().waitForIdle();
+        MainThreadQueue::instance().drain();
     }
-    state.counters["frames"] = double(frames->size());
+    for (const char* a : LoadingScene::kAtlases) {
+        std::string tex(a);
+        tex.replace(tex.size() - 6, 6, ".png");
+        frames->addSpriteFramesWithFile(a, cache->getTextureForKey(tex));
+    }
+    glFinish();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
-BENCHMARK(BM_LoadAtlases)->Unit(benchmark::kMillisecond);
+
+// Both in turn each iteration, so a busy machine slows them alike; the time
+// reported is the loading's, `ratio` is loading / parallel decode.
+void BM_LoadAtlasesOverParallelDecode(benchmark::State& state)
+{
+    benchView();
+    auto files = atlasFiles();
+    double decode = 0, load = 0;
+    for (auto _ : state) {
+        decode += parallelDecodeSeconds(files);
+        double l = loadAtlasesSeconds();
+        load += l;
+        state.SetIterationTime(l);
+    }
+    state.counters["decode_ms"] = 1e3 * decode / double(state.iterations());
+    state.counters["load_ms"] = 1e3 * load / double(state.iterations());
+    state.counters["ratio"] = decode > 0 ? load / decode : 0;
+    state.counters["frames"] = double(SpriteFrameCache::getInstance()->size());
+}
+BENCHMARK(BM_LoadAtlasesOverParallelDecode)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+constexpr const char* kColdFlag = "--one-cold-run";
+
+// One measurement in a fresh process of this program, as the game loads once
+// when it starts: nothing decoded or uploaded before, no memory to reuse.
+double coldRunSeconds(const char* what)
+{
+    std::error_code ec;
+    std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    std::string cmd = "'" + self + "' " + kColdFlag + " " + what;
+    FILE* child = popen(cmd.c_str(), "r");
+    if (!child) return 0;
+    double seconds = 0;
+    if (fscanf(child, "%lf", &seconds) != 1) seconds = 0;
+    pclose(child);
+    return seconds;
+}
+
+// The same pair, each run in its own fresh process, in turn.
+void BM_ColdLoadAtlasesOverParallelDecode(benchmark::State& state)
+{
+    double decode = 0, load = 0;
+    for (auto _ : state) {
+        decode += coldRunSeconds("decode");
+        double l = coldRunSeconds("load");
+        load += l;
+        state.SetIterationTime(l);
+    }
+    if (decode <= 0 || load <= 0) state.SkipWithError("a child run failed");
+    state.counters["decode_ms"] = 1e3 * decode / double(state.iterations());
+    state.counters["load_ms"] = 1e3 * load / double(state.iterations());
+    state.counters["ratio"] = decode > 0 ? load / decode : 0;
+}
+BENCHMARK(BM_ColdLoadAtlasesOverParallelDecode)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12);
 
 void BM_Frame500Sprites(benchmark::State& state)
 {
@@ -79,4 +166,16 @@ BENCHMARK(BM_Frame500Sprites)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc > 2 && std::strcmp(argv[1], kColdFlag) == 0) {
+        benchView();
+        double seconds = std::strcmp(argv[2], "load") == 0 ? loadAtlasesSeconds() : parallelDecodeSeconds(atlasFiles());
+        printf("%.9f\n", seconds);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -17,6 +17,15 @@ void MainThreadQueue::post(std::function<void()> job)
     _jobs.push_back(std::move(job));
 }
 
+void MainThreadQueue::postEarly(std::function<void()> job)
+{
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _early.push_back(std::move(job));
+    }
+    _idle.notify_all();
+}
+
 void MainThreadQueue::beginWork()
 {
     std::lock_guard<std::mutex> lock(_mutex);
@@ -39,9 +48,10 @@ size_t MainThreadQueue::drain()
         std::function<void()> job;
         {
             std::lock_guard<std::mutex> lock(_mutex);
-            if (_jobs.empty()) break;
-            job = std::move(_jobs.front());
-            _jobs.pop_front();
+            auto& from = _early.empty() ? _jobs : _early;
+            if (from.empty()) break;
+            job = std::move(from.front());
+            from.pop_front();
         }
         job();
         ++ran;
@@ -51,8 +61,21 @@ size_t MainThreadQueue::drain()
 
 bool MainThreadQueue::waitForIdle(double timeoutSeconds)
 {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                            std::chrono::duration<double>(timeoutSeconds));
     std::unique_lock<std::mutex> lock(_mutex);
-    return _idle.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [this] { return _pending == 0; });
+    for (;;) {
+        _idle.wait_until(lock, deadline, [this] { return _pending == 0 || !_early.empty(); });
+        if (!_early.empty()) {
+            auto job = std::move(_early.front());
+            _early.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+            continue;
+        }
+        return _pending == 0;
+    }
 }
 
 int MainThreadQueue::pendingWork() const
@@ -64,7 +87,7 @@ int MainThreadQueue::pendingWork() const
 size_t MainThreadQueue::queued() const
 {
     std::lock_guard<std::mutex> lock(_mutex);
-    return _jobs.size();
+    return _jobs.size() + _early.size();
 }
 
 } // namespace eng

@@ -5,7 +5,10 @@
 // Deterministic runs: a background job that a frame must wait for brackets
 // itself with beginWork()/endWork() (endWork after posting its result). The
 // headless director calls waitForIdle() before draining, so a script means the
-// same on a fast and a slow machine.
+// same on a fast and a slow machine. Jobs posted with postEarly() are run by
+// the main thread while it waits there (and first by drain()): work the game
+// cannot see until a later job, like uploading a decoded picture, overlaps
+// with the work still going on.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -19,13 +22,18 @@ public:
 
     // Any thread: queue `job` to run on the main thread.
     void post(std::function<void()> job);
+    // Any thread: queue `job` to run on the main thread as soon as it can,
+    // even during waitForIdle() and ahead of post()'s jobs. Only for work
+    // with no effect the game sees but through a job it posts in turn.
+    void postEarly(std::function<void()> job);
     // Any thread: a background job the frame waits for has started / finished.
     void beginWork();
     void endWork();
     // Main thread: run every queued job (jobs posted meanwhile run too). Returns how many ran.
     size_t drain();
-    // Blocks until no background work is outstanding, or `timeoutSeconds` of real
-    // time pass. Returns true when idle.
+    // Main thread: blocks until no background work is outstanding, or
+    // `timeoutSeconds` of real time pass, running early jobs meanwhile.
+    // Returns true when idle.
     bool waitForIdle(double timeoutSeconds = 60.0);
     int pendingWork() const;
     size_t queued() const;
@@ -33,7 +41,7 @@ public:
 private:
     mutable std::mutex _mutex;
     std::condition_variable _idle;
-    std::deque<std::function<void()>> _jobs;
+    std::deque<std::function<void()>> _jobs, _early;
     int _pending = 0;
 };
 

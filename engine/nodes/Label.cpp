@@ -7,11 +7,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace eng {
 
@@ -54,8 +59,20 @@ public:
         if (!_lib || path.empty()) return nullptr;
         auto it = _faces.find(path);
         if (it != _faces.end()) return it->second;
+        // The same font under two names (the game ships its CJK font twice)
+        // is opened once.
+        std::error_code ec;
+        const auto bytes = std::filesystem::file_size(path, ec);
+        if (!ec) {
+            for (const auto& [other, face] : _faces) {
+                if (!face || _sizes[other] != bytes || !sameBytes(path, other)) continue;
+                _faces[path] = face;
+                _sizes[path] = bytes;
+                return face;
+            }
+        }
         FT_Face f = nullptr;
-        if (FT_New_Face(_lib, path.c_str(), 0, &f) != 0) {
+        if (openFace(path, f) != 0) {
             f = nullptr;
             log("label: cannot read font file '%s' — is it a TrueType/OpenType font? Using the default font.",
                 path.c_str());
@@ -63,6 +80,7 @@ public:
             FT_Select_Charmap(f, FT_ENCODING_UNICODE);
         }
         _faces[path] = f;
+        _sizes[path] = ec ? ~uintmax_t(0) : bytes;
         return f;
     }
 
@@ -74,8 +92,56 @@ private:
             log("label: FreeType failed to start — labels will be empty");
         }
     }
+    // FreeType reads the file through pread, a table or a glyph at a time: a
+    // mapped file would bring in a neighbourhood of pages around every glyph
+    // looked up, megabytes for a CJK font.
+    static unsigned long readAt(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count)
+    {
+        int fd = int(stream->descriptor.value);
+        if (count == 0) return 0; // a seek: FreeType only checks the offset is inside
+        ssize_t got = pread(fd, buffer, count, off_t(offset));
+        return got < 0 ? 0 : (unsigned long)got;
+    }
+    static void closeStream(FT_Stream stream)
+    {
+        ::close(int(stream->descriptor.value));
+        delete stream;
+    }
+    int openFace(const std::string& path, FT_Face& face)
+    {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || fstat(fd, &st) != 0 || st.st_size <= 0) {
+            if (fd >= 0) ::close(fd);
+            return -1;
+        }
+        auto* stream = new FT_StreamRec{};
+        stream->size = (unsigned long)st.st_size;
+        stream->descriptor.value = fd;
+        stream->read = readAt;
+        stream->close = closeStream; // FreeType calls it, even when the face fails to open
+        FT_Open_Args args{};
+        args.flags = FT_OPEN_STREAM;
+        args.stream = stream;
+        return FT_Open_Face(_lib, &args, 0, &face);
+    }
+    // Whether two files hold the same bytes, read a piece at a time.
+    static bool sameBytes(const std::string& a, const std::string& b)
+    {
+        std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+        if (!fa || !fb) return false;
+        std::vector<char> ba(1 << 16), bb(1 << 16);
+        for (;;) {
+            fa.read(ba.data(), std::streamsize(ba.size()));
+            fb.read(bb.data(), std::streamsize(bb.size()));
+            if (fa.gcount() != fb.gcount()) return false;
+            if (fa.gcount() == 0) return true;
+            if (std::memcmp(ba.data(), bb.data(), size_t(fa.gcount())) != 0) return false;
+        }
+    }
     FT_Library _lib = nullptr;
     std::map<std::string, FT_Face> _faces;
+    std::map<std::string, uintmax_t> _sizes;
 };
 
 std::string lower(std::string s)

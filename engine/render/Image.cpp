@@ -1,12 +1,32 @@
 #include "engine/render/Image.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <stb_image.h>
 #include <stb_image_write.h>
+#include <vector>
 
 namespace eng {
 
-bool Image::initWithData(const uint8_t* data, size_t size, const std::string& nameForLog)
+void PixelBuffer::Free::operator()(uint8_t* p) const { stbi_image_free(p); }
+
+void PixelBuffer::adopt(uint8_t* bytes, size_t size)
+{
+    _bytes.reset(bytes);
+    _size = bytes ? size : 0;
+}
+
+bool PixelBuffer::allocate(size_t size)
+{
+    // The decoder's allocator is the C library's: one free() serves both.
+    auto* p = static_cast<uint8_t*>(std::malloc(std::max<size_t>(size, 1)));
+    adopt(p, size);
+    return p != nullptr;
+}
+
+bool Image::initWithData(const uint8_t* data, size_t size, const std::string& nameForLog, bool premultiply)
 {
     int w = 0, h = 0, comp = 0;
     unsigned char* pixels = stbi_load_from_memory(data, int(size), &w, &h, &comp, 4);
@@ -16,13 +36,13 @@ bool Image::initWithData(const uint8_t* data, size_t size, const std::string& na
     }
     _width = w;
     _height = h;
-    _data.assign(pixels, pixels + size_t(w) * size_t(h) * 4);
+    _data.adopt(pixels, size_t(w) * size_t(h) * 4);
     _premultiplied = false;
-    stbi_image_free(pixels);
+    if (premultiply) premultiplyAlpha();
     return true;
 }
 
-bool Image::initWithImageFile(const std::string& filename)
+bool Image::initWithImageFile(const std::string& filename, bool premultiply)
 {
     auto& fu = FileUtils::getInstance();
     std::string path = fu.fullPathForFilename(filename);
@@ -35,26 +55,32 @@ bool Image::initWithImageFile(const std::string& filename)
         log("image: '%s' is empty or unreadable", path.c_str());
         return false;
     }
-    return initWithData(bytes.data(), bytes.size(), filename);
+    return initWithData(bytes.data(), bytes.size(), filename, premultiply);
 }
 
 bool Image::initWithRawData(const uint8_t* rgba, int width, int height)
 {
     if (width <= 0 || height <= 0) return false;
+    size_t n = size_t(width) * size_t(height) * 4;
+    if (!_data.allocate(n)) return false;
+    std::memcpy(_data.data(), rgba, n);
     _width = width;
     _height = height;
-    _data.assign(rgba, rgba + size_t(width) * size_t(height) * 4);
+    _premultiplied = false;
     return true;
 }
 
 void Image::premultiplyAlpha()
 {
     if (_premultiplied) return;
-    for (size_t i = 0; i + 3 < _data.size(); i += 4) {
-        unsigned a = _data[i + 3];
-        _data[i] = uint8_t((_data[i] * a + 127) / 255);
-        _data[i + 1] = uint8_t((_data[i + 1] * a + 127) / 255);
-        _data[i + 2] = uint8_t((_data[i + 2] * a + 127) / 255);
+    // round(c × a / 255) as (c × a + 127) / 255, without the division:
+    // for t below 65536, t / 255 == (t + 1) × 257 >> 16.
+    uint8_t* p = _data.data();
+    const size_t n = _data.size() / 4;
+    for (size_t i = 0; i < n; ++i, p += 4) {
+        uint32_t a = p[3];
+        if (a == 255) continue;
+        for (int c = 0; c < 3; ++c) p[c] = uint8_t(((p[c] * a + 128) * 257) >> 16);
     }
     _premultiplied = true;
 }
@@ -62,18 +88,24 @@ void Image::premultiplyAlpha()
 bool Image::saveToPNG(const std::string& path) const
 {
     if (_data.empty()) return false;
-    const std::vector<uint8_t>* out = &_data;
+    const uint8_t* out = _data.data();
     std::vector<uint8_t> straight;
     if (_premultiplied) {
-        straight = _data;
+        straight.assign(_data.begin(), _data.end());
         for (size_t i = 0; i + 3 < straight.size(); i += 4) {
             unsigned a = straight[i + 3];
             if (a == 0 || a == 255) continue;
             for (int c = 0; c < 3; ++c) straight[i + c] = uint8_t(std::min(255u, (straight[i + c] * 255u + a / 2) / a));
         }
-        out = &straight;
+        out = straight.data();
     }
-    return stbi_write_png(path.c_str(), _width, _height, 4, out->data(), _width * 4) != 0;
+    return stbi_write_png(path.c_str(), _width, _height, 4, out, _width * 4) != 0;
+}
+
+bool Image::peekSize(const std::string& path, int& width, int& height)
+{
+    int comp = 0;
+    return !path.empty() && stbi_info(path.c_str(), &width, &height, &comp) != 0;
 }
 
 } // namespace eng

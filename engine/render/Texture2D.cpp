@@ -3,12 +3,41 @@
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"
 #include "engine/base/RefPtr.h"
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
 
 namespace eng {
+
+namespace {
+std::atomic<size_t> g_liveBytes{0}, g_peakBytes{0};
+
+// At exit the run says how much picture memory it held, for memory figures.
+void reportTextureMemory()
+{
+    log("textures: %zu bytes of pixels alive at exit, at most %zu at once", g_liveBytes.load(), g_peakBytes.load());
+}
+} // namespace
+
+size_t Texture2D::liveBytes() { return g_liveBytes.load(); }
+size_t Texture2D::peakLiveBytes() { return g_peakBytes.load(); }
+
+void Texture2D::setPixels(int w, int h)
+{
+    static std::once_flag reportAtExit;
+    std::call_once(reportAtExit, [] { std::atexit(reportTextureMemory); });
+    g_liveBytes -= size_t(_width) * size_t(_height) * 4;
+    _width = w;
+    _height = h;
+    size_t now = g_liveBytes += size_t(w) * size_t(h) * 4;
+    size_t peak = g_peakBytes.load();
+    while (now > peak && !g_peakBytes.compare_exchange_weak(peak, now)) {}
+}
 
 Texture2D::~Texture2D()
 {
     if (_name) glDeleteTextures(1, &_name);
+    g_liveBytes -= size_t(_width) * size_t(_height) * 4;
 }
 
 bool Texture2D::initWithImage(Image* image)
@@ -41,8 +70,7 @@ bool Texture2D::initWithData(const void* rgba, int w, int h)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    _width = w;
-    _height = h;
+    setPixels(w, h);
     return true;
 }
 
@@ -50,8 +78,7 @@ void Texture2D::initWithName(unsigned glName, int w, int h)
 {
     if (_name && _name != glName) glDeleteTextures(1, &_name);
     _name = glName;
-    _width = w;
-    _height = h;
+    setPixels(w, h);
 }
 
 Texture2D* Texture2D::getWhite()

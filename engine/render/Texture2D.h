@@ -3,6 +3,7 @@
 // Created and destroyed on the main thread (the GL thread).
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include <cstddef>
 #include <string>
 
 namespace eng {
@@ -31,7 +32,13 @@ public:
     // A 1×1 opaque white texture shared by colour layers and draw nodes.
     static Texture2D* getWhite();
 
+    // Bytes of pixels (4 a pixel) of every texture alive now, and the most
+    // alive at once: what the GL driver keeps a copy of.
+    static size_t liveBytes();
+    static size_t peakLiveBytes();
+
 private:
+    void setPixels(int w, int h);
     unsigned _name = 0;
     int _width = 0, _height = 0;
     std::string _path;

@@ -4,11 +4,55 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/render/Image.h"
 #include <algorithm>
-#include <memory>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace eng {
 
-TextureCache::TextureCache() = default;
+namespace {
+
+// Decoded pictures are big and short-lived: the C library would keep a freed
+// one in the pool of the thread that decoded it, where no other thread can
+// reuse it. Buffers of a megabyte and more come straight from the system and
+// go straight back.
+void returnBigBuffersToTheSystem()
+{
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, 1 << 20); });
+#endif
+}
+
+// What is left of the loaders' pools once the pictures are on the GPU.
+void trimPools()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+// The pixels of a file (resolved `path`), premultiplied; null (and a log line) when it fails.
+std::unique_ptr<Image> decode(const std::string& key, const std::string& path)
+{
+    if (path.empty()) {
+        log("image: '%s' not found under %s — was the asset generator run?", key.c_str(),
+            FileUtils::getInstance().getResourceRoot().c_str());
+        return nullptr;
+    }
+    auto image = std::make_unique<Image>();
+    auto bytes = FileUtils::getInstance().getDataFromFile(path);
+    if (bytes.empty()) {
+        log("image: '%s' is empty or unreadable", path.c_str());
+        return nullptr;
+    }
+    if (!image->initWithData(bytes.data(), bytes.size(), key, true)) return nullptr;
+    return image;
+}
+
+} // namespace
+
+TextureCache::TextureCache() { returnBigBuffersToTheSystem(); }
 
 TextureCache::~TextureCache()
 {
@@ -21,89 +65,145 @@ TextureCache::~TextureCache()
         if (t.joinable()) t.join();
 }
 
+int TextureCache::loaderThreads() { return int(std::clamp<unsigned>(std::thread::hardware_concurrency() / 2, 1, 4)); }
+
+Texture2D* TextureCache::upload(const std::string& key, Image* image)
+{
+    auto* tex = new Texture2D();
+    if (tex->initWithImage(image)) {
+        tex->setPath(key);
+        _textures[key] = tex;
+    }
+    tex->release();
+    return getTextureForKey(key);
+}
+
 Texture2D* TextureCache::addImage(const std::string& filename)
 {
     if (filename.empty()) return nullptr;
     if (auto* t = getTextureForKey(filename)) return t;
-    Image image;
-    if (!image.initWithImageFile(filename)) return nullptr;
-    auto* tex = new Texture2D();
-    if (!tex->initWithImage(&image)) {
-        tex->release();
-        return nullptr;
+    auto inFlight = _loads.find(filename);
+    if (inFlight != _loads.end()) {
+        // Loading already: take the decode rather than repeat it.
+        std::shared_ptr<Load> load = inFlight->second;
+        std::unique_lock<std::mutex> lock(_mutex);
+        if (load->state == Load::Queued) {
+            _queue.erase(std::find(_queue.begin(), _queue.end(), load));
+            load->state = Load::Decoding;
+            lock.unlock();
+            auto image = decode(load->key, load->path);
+            lock.lock();
+            load->image = std::move(image);
+            load->state = Load::Decoded;
+            lock.unlock();
+            finish(load);
+            MainThreadQueue::instance().endWork(); // the loader that would have had it
+        } else {
+            _decoded.wait(lock, [&] { return load->state != Load::Decoding; });
+            lock.unlock();
+            finish(load);
+        }
+        return getTextureForKey(filename);
     }
-    tex->setPath(filename);
-    _textures[filename] = tex;
-    tex->release();
-    return tex;
+    Image image;
+    if (!image.initWithImageFile(filename, true)) return nullptr;
+    return upload(filename, &image);
 }
 
 void TextureCache::addImageAsync(const std::string& filename, std::function<void(Texture2D*)> callback)
+{
+    enqueue(filename, std::move(callback));
+    wakeLoaders();
+}
+
+void TextureCache::addImagesAsync(const std::vector<std::string>& filenames, const std::function<void(Texture2D*)>& callback)
+{
+    for (const auto& f : filenames) enqueue(f, callback);
+    wakeLoaders();
+}
+
+void TextureCache::enqueue(const std::string& filename, std::function<void(Texture2D*)> callback)
 {
     if (auto* t = getTextureForKey(filename)) {
         if (callback) callback(t);
         return;
     }
     ++_asyncInFlight;
-    auto& waiting = _waiting[filename];
-    waiting.push_back(std::move(callback));
-    if (waiting.size() > 1) return; // a decode of this file is already on its way
-    std::string path = FileUtils::getInstance().fullPathForFilename(filename);
+    _waiting[filename].push_back(std::move(callback));
+    if (_loads.count(filename)) return; // a decode of this file is already on its way
+    auto load = std::make_shared<Load>();
+    load->key = filename;
+    load->path = FileUtils::getInstance().fullPathForFilename(filename);
+    int w = 0, h = 0;
+    if (Image::peekSize(load->path, w, h)) load->pixels = size_t(w) * size_t(h);
+    _loads[filename] = load;
     MainThreadQueue::instance().beginWork();
+    std::lock_guard<std::mutex> lock(_mutex);
+    _queue.push_back(std::move(load));
+}
+
+void TextureCache::wakeLoaders()
+{
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        _jobs.push_back({filename, path});
-        const size_t maxLoaders = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
-        if (_loaders.size() < maxLoaders) _loaders.emplace_back([this] { loaderLoop(); });
+        const size_t wanted = std::min(size_t(loaderThreads()), _queue.size());
+        while (_loaders.size() < wanted) _loaders.emplace_back([this] { loaderLoop(); });
     }
-    _cv.notify_one();
+    _cv.notify_all();
 }
 
 void TextureCache::loaderLoop()
 {
     for (;;) {
-        Job job;
+        std::shared_ptr<Load> load;
         {
             std::unique_lock<std::mutex> lock(_mutex);
-            _cv.wait(lock, [this] { return _quit || !_jobs.empty(); });
+            _cv.wait(lock, [this] { return _quit || !_queue.empty(); });
             if (_quit) return;
-            job = std::move(_jobs.front());
-            _jobs.pop_front();
+            // The largest first: it takes longest, and the small ones fill in around it.
+            auto largest = std::max_element(_queue.begin(), _queue.end(),
+                                            [](const auto& a, const auto& b) { return a->pixels < b->pixels; });
+            load = std::move(*largest);
+            _queue.erase(largest);
+            load->state = Load::Decoding;
         }
-        auto image = std::make_shared<Image>();
-        bool ok = false;
-        if (job.path.empty()) {
-            log("image: '%s' not found under %s — was the asset generator run?", job.key.c_str(),
-                FileUtils::getInstance().getResourceRoot().c_str());
-        } else {
-            auto bytes = FileUtils::getInstance().getDataFromFile(job.path);
-            ok = !bytes.empty() && image->initWithData(bytes.data(), bytes.size(), job.key);
-            if (ok) image->premultiplyAlpha();
+        auto image = decode(load->key, load->path);
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            load->image = std::move(image);
+            load->state = Load::Decoded;
         }
-        std::string key = job.key;
-        MainThreadQueue::instance().post([this, key, image, ok] {
-            Texture2D* tex = nullptr;
-            if (ok) {
-                tex = getTextureForKey(key);
-                if (!tex) {
-                    tex = new Texture2D();
-                    if (tex->initWithImage(image.get())) {
-                        tex->setPath(key);
-                        _textures[key] = tex;
-                    }
-                    tex->release();
-                    tex = getTextureForKey(key);
-                }
-            }
-            auto callbacks = std::move(_waiting[key]);
-            _waiting.erase(key);
-            for (auto& cb : callbacks) {
-                --_asyncInFlight;
-                if (cb) cb(tex);
-            }
-        });
+        _decoded.notify_all();
+        MainThreadQueue::instance().postEarly([this, load] { finish(load); });
         MainThreadQueue::instance().endWork();
     }
+}
+
+void TextureCache::finish(const std::shared_ptr<Load>& load)
+{
+    std::unique_ptr<Image> image;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (load->state == Load::Taken) return; // a synchronous load finished it
+        load->state = Load::Taken;
+        image = std::move(load->image);
+    }
+    RefPtr<Texture2D> tex(getTextureForKey(load->key));
+    if (!tex && image) tex = upload(load->key, image.get());
+    image.reset(); // the GPU has its copy
+    auto it = _loads.find(load->key);
+    if (it != _loads.end() && it->second == load) _loads.erase(it);
+    // The callbacks are the game's: they run as an ordinary job, never
+    // while the main thread only waits.
+    MainThreadQueue::instance().post([this, key = load->key, tex] {
+        auto callbacks = std::move(_waiting[key]);
+        _waiting.erase(key);
+        for (auto& cb : callbacks) {
+            --_asyncInFlight;
+            if (cb) cb(tex.get());
+        }
+        if (_asyncInFlight == 0 && _loads.empty()) trimPools();
+    });
 }
 
 void TextureCache::addTexture(Texture2D* texture, const std::string& key)

@@ -1,14 +1,15 @@
 #pragma once
 // Textures by file name. Synchronous loads decode and upload at once;
-// asynchronous loads decode on the loader thread and upload and call back on
-// the main thread. A file that is missing or does not decode completes with a
-// null texture (and a log line), so a caller counting completions never waits
-// forever.
+// asynchronous loads decode on the loader threads, largest picture first, and
+// each is uploaded on the main thread as soon as it is decoded (while the
+// others still decode), its callbacks following in the next main-thread job.
+// A file that is missing or does not decode completes with a null texture
+// (and a log line), so a caller counting completions never waits forever.
 #include "engine/base/RefPtr.h"
 #include "engine/render/Texture2D.h"
 #include <condition_variable>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include <vector>
 
 namespace eng {
+class Image;
 
 class TextureCache {
 public:
@@ -23,10 +25,14 @@ public:
     ~TextureCache();
 
     // Cached texture for `filename`, loading it now if needed; null on failure.
+    // A file already loading asynchronously is not decoded twice.
     Texture2D* addImage(const std::string& filename);
     // Calls `callback` on the main thread once the texture is in the cache (at
     // once when it already is; with null when it cannot be loaded).
     void addImageAsync(const std::string& filename, std::function<void(Texture2D*)> callback);
+    // Several files at once, so the loaders start with the largest of them;
+    // `callback` runs once a file, as addImageAsync's.
+    void addImagesAsync(const std::vector<std::string>& filenames, const std::function<void(Texture2D*)>& callback);
     // Registers an uploaded texture under `key` (replaces any other).
     void addTexture(Texture2D* texture, const std::string& key);
     Texture2D* getTextureForKey(const std::string& key) const;
@@ -34,20 +40,37 @@ public:
     void removeTexture(Texture2D* texture);
     void removeAllTextures();
     size_t size() const { return _textures.size(); }
+    // How many loader threads decode at most (a few, half the cores).
+    static int loaderThreads();
     // Async loads whose completion has not run yet.
     int pendingAsyncLoads() const { return _asyncInFlight; }
 
 private:
-    struct Job {
+    // One file on its way: queued, being decoded, decoded (waiting for the
+    // main thread), or taken by a synchronous load.
+    struct Load {
+        enum State { Queued, Decoding, Decoded, Taken };
         std::string key, path;
+        size_t pixels = 0;
+        State state = Queued;
+        std::unique_ptr<Image> image; // set when decoded; null when it failed
     };
+    // Main thread: queues the load (no loader woken) or answers at once.
+    void enqueue(const std::string& filename, std::function<void(Texture2D*)> callback);
+    void wakeLoaders();
     void loaderLoop();
+    // Main thread: uploads a decoded load (once) and queues its callbacks.
+    void finish(const std::shared_ptr<Load>& load);
+    Texture2D* upload(const std::string& key, Image* image);
+
     std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
-    // Callbacks waiting for a key (several requests for one file share one decode).
+    // Main thread: loads in flight and the callbacks waiting for them
+    // (several requests for one file share one decode).
+    std::unordered_map<std::string, std::shared_ptr<Load>> _loads;
     std::unordered_map<std::string, std::vector<std::function<void(Texture2D*)>>> _waiting;
     std::mutex _mutex;
-    std::condition_variable _cv;
-    std::deque<Job> _jobs;
+    std::condition_variable _cv, _decoded;
+    std::vector<std::shared_ptr<Load>> _queue; // guarded by _mutex
     // Decoding is the slow part of a load: a few loader threads share it.
     std::vector<std::thread> _loaders;
     bool _quit = false;

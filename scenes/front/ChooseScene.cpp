@@ -68,6 +68,11 @@ Sprite* ChooseScene::princess(int which) const
     return which == 1 ? m_white : which == 2 ? m_yellow : m_black;
 }
 
+const char* const ChooseScene::kPictures[7] = {
+    "img/choose_beijing.png",       "biaoti.png",           "img/Choose/white_race.png", "img/Choose/yellow_race.png",
+    "img/Choose/black_race.png",    "img/Choose/choose_left.png", "img/Choose/kaishianniu.png",
+};
+
 void ChooseScene::initView()
 {
     auto* bg = Sprite::create("img/choose_beijing.png");

@@ -11,6 +11,9 @@ class ChooseScene : public CSceneEx {
 public:
     static ChooseScene* create();
     ~ChooseScene() override;
+    // The scene's own pictures (beside the atlases), so a scene before it can
+    // have them decoded in the background.
+    static const char* const kPictures[7];
 
     void onEnter() override;
     void onExit() override;

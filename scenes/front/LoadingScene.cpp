@@ -5,6 +5,7 @@
 #include "app/Audio.h"
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace eng;
 
@@ -71,14 +72,15 @@ void LoadingScene::initView()
     // The cache retains the scene's completions only through this scene's
     // lifetime on stage: the director keeps the running scene alive.
     retain();
-    int outstanding = 11;
-    auto remaining = std::make_shared<int>(outstanding);
-    for (const char* texture : kTextures) {
-        cache->addImageAsync(texture, [this, remaining](Texture2D* t) {
-            loadedCallback(t);
-            if (--*remaining == 0) release();
-        });
-    }
+    auto remaining = std::make_shared<int>(11);
+    cache->addImagesAsync(std::vector<std::string>(std::begin(kTextures), std::end(kTextures)), [this, remaining](Texture2D* t) {
+        loadedCallback(t);
+        if (--*remaining == 0) release();
+    });
+    // The selection's own pictures decode alongside (not counted: the
+    // selection takes them from the cache, or waits for the one on its way).
+    cache->addImagesAsync(std::vector<std::string>(std::begin(ChooseScene::kPictures), std::end(ChooseScene::kPictures)),
+                          nullptr);
 }
 
 void LoadingScene::loadedCallback(Texture2D*)

@@ -1,7 +1,8 @@
 #pragma once
 // The first scene: the logo on white while the eleven sprite-sheet textures
-// load in the background; on the eleventh completion it registers their
-// frames and hands over to the princess selection. There is no timer: it
+// (and the selection's own pictures) load in the background; on the eleventh
+// sheet's completion it registers their frames and hands over to the princess
+// selection. There is no timer: it
 // waits exactly as long as the loads take. The back key does nothing here.
 #include "scene/CSceneEx.h"
 #include <functional>
@@ -19,7 +20,7 @@ public:
     void startGame();
 
     int getLoadedCount() const { return _loaded; }
-    // The textures, in the order their loads are issued.
+    // The textures, requested together (the cache decodes the largest first).
     static const char* const kTextures[11];
     // The atlases, in the order their frames are registered.
     static const char* const kAtlases[11];

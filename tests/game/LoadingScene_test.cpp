@@ -1,6 +1,7 @@
 // The loading scene: eleven asynchronous texture loads, one hand-over on the
 // eleventh completion, frames registered, the back key ignored.
 #include "scenes/front/LoadingScene.h"
+#include "scenes/front/ChooseScene.h"
 #include "support/HeadlessTest.h"
 #include "support/LogCapture.h"
 #include <algorithm>
@@ -110,6 +111,18 @@ TEST_F(LoadingSceneTest, LoadsExactlyTheAtlasesTheAssetGeneratorWrote)
     }
     EXPECT_GT(frames, 0u);
     EXPECT_EQ(frameCache->size(), frames) << "no frame beyond the generated ones";
+}
+
+TEST_F(LoadingSceneTest, TheSelectionsPicturesAreDecodedWithTheAtlases)
+{
+    runScene(LoadingScene::create());
+    auto* cache = Director::getInstance()->getTextureCache();
+    // On its way in the background, not left for the selection to decode on the spot.
+    EXPECT_EQ(cache->pendingAsyncLoads(), int(std::size(LoadingScene::kTextures) + std::size(ChooseScene::kPictures)));
+    stepUntilHandover();
+    ASSERT_EQ(handovers(), 1u);
+    EXPECT_EQ(cache->pendingAsyncLoads(), 0);
+    for (const char* p : ChooseScene::kPictures) EXPECT_NE(cache->getTextureForKey(p), nullptr) << p;
 }
 
 TEST_F(LoadingSceneTest, WithEveryTextureCachedTheHandOverIsImmediate)

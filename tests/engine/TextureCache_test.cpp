@@ -1,0 +1,158 @@
+// The texture cache's background loads: uploads overlap the decoding while a
+// headless frame waits, a synchronous load takes a file already on its way,
+// and what a texture holds is counted.
+#include "scenes/front/LoadingScene.h"
+#include "support/HeadlessTest.h"
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+using namespace eng;
+
+namespace {
+
+std::vector<std::string> atlasTextures()
+{
+    return std::vector<std::string>(std::begin(LoadingScene::kTextures), std::end(LoadingScene::kTextures));
+}
+
+class TextureCacheTest : public testsupport::HeadlessTest {};
+
+TEST_F(TextureCacheTest, AHeadlessFrameRunsEveryCompletionOfTheLoadsItWaitsFor)
+{
+    auto* cache = Director::getInstance()->getTextureCache();
+    std::vector<Texture2D*> done;
+    cache->addImagesAsync(atlasTextures(), [&](Texture2D* t) { done.push_back(t); });
+    EXPECT_TRUE(done.empty()) << "completions come on a frame, not during the request";
+    step();
+    ASSERT_EQ(done.size(), 11u);
+    for (auto* t : done) EXPECT_NE(t, nullptr);
+    for (const auto& f : atlasTextures()) EXPECT_NE(cache->getTextureForKey(f), nullptr) << f;
+    EXPECT_EQ(cache->pendingAsyncLoads(), 0);
+}
+
+// Whether the load is still queued, being decoded or decoded when the
+// synchronous request comes, it gets the very texture the callbacks get.
+TEST_F(TextureCacheTest, ASynchronousLoadTakesTheFileAlreadyOnItsWay)
+{
+    auto* cache = Director::getInstance()->getTextureCache();
+    std::map<std::string, Texture2D*> completed;
+    auto files = atlasTextures();
+    for (const auto& f : files) cache->addImageAsync(f, [&, f](Texture2D* t) { completed[f] = t; });
+    std::map<std::string, Texture2D*> taken;
+    // Issue order: the first ones are decoding, the last ones still queued.
+    for (const auto& f : files) taken[f] = cache->addImage(f);
+    EXPECT_TRUE(completed.empty()) << "callbacks still wait for a frame";
+    step();
+    ASSERT_EQ(completed.size(), files.size());
+    for (const auto& f : files) {
+        ASSERT_NE(taken[f], nullptr) << f;
+        EXPECT_EQ(completed[f], taken[f]) << f;
+        EXPECT_EQ(cache->getTextureForKey(f), taken[f]) << f;
+    }
+    EXPECT_EQ(cache->pendingAsyncLoads(), 0);
+    EXPECT_EQ(MainThreadQueue::instance().pendingWork(), 0);
+}
+
+TEST_F(TextureCacheTest, AMissingFileTakenSynchronouslyWhileLoadingIsNullForBoth)
+{
+    auto* cache = Director::getInstance()->getTextureCache();
+    int calls = 0;
+    Texture2D* got = Texture2D::getWhite();
+    cache->addImageAsync("img/no_such_picture.png", [&](Texture2D* t) { ++calls, got = t; });
+    EXPECT_EQ(cache->addImage("img/no_such_picture.png"), nullptr);
+    step();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(got, nullptr);
+}
+
+TEST_F(TextureCacheTest, TexturesCountThePixelsTheyHold)
+{
+    size_t before = Texture2D::liveBytes();
+    {
+        RefPtr<Texture2D> a(new Texture2D()), b(new Texture2D());
+        a->release();
+        b->release();
+        ASSERT_TRUE(a->initWithData(nullptr, 16, 8));
+        ASSERT_TRUE(b->initWithData(nullptr, 4, 4));
+        EXPECT_EQ(Texture2D::liveBytes(), before + 16 * 8 * 4 + 4 * 4 * 4);
+        ASSERT_TRUE(a->initWithData(nullptr, 2, 2)); // a new size: only it counts
+        EXPECT_EQ(Texture2D::liveBytes(), before + 2 * 2 * 4 + 4 * 4 * 4);
+        EXPECT_GE(Texture2D::peakLiveBytes(), before + 16 * 8 * 4 + 4 * 4 * 4);
+    }
+    EXPECT_EQ(Texture2D::liveBytes(), before);
+}
+
+// Every colour at every alpha: colour × alpha / 255, rounded to nearest.
+TEST(ImageTest, PremultiplyingRoundsEveryColourAndAlphaToNearest)
+{
+    std::vector<uint8_t> px(256 * 256 * 4);
+    for (int a = 0; a < 256; ++a)
+        for (int c = 0; c < 256; ++c) {
+            uint8_t* p = &px[size_t(a * 256 + c) * 4];
+            p[0] = uint8_t(c), p[1] = uint8_t(255 - c), p[2] = uint8_t(c / 2), p[3] = uint8_t(a);
+        }
+    Image img;
+    ASSERT_TRUE(img.initWithRawData(px.data(), 256, 256));
+    img.premultiplyAlpha();
+    auto expect = [](int c, int a) { return (c * a + 127) / 255; };
+    int wrong = 0;
+    for (int a = 0; a < 256; ++a)
+        for (int c = 0; c < 256; ++c) {
+            const uint8_t* p = &img.getData()[size_t(a * 256 + c) * 4];
+            if (p[0] != expect(c, a) || p[1] != expect(255 - c, a) || p[2] != expect(c / 2, a) || p[3] != a) {
+                if (++wrong < 5) ADD_FAILURE() << "colour " << c << " alpha " << a << " gave " << int(p[0]);
+            }
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+// A worker's early job runs on the waiting thread before the worker's work is
+// over (it waits for that job here), and an ordinary job waits for drain().
+TEST(MainThreadQueueTest, EarlyJobsRunWhileTheMainThreadWaits)
+{
+    auto& q = MainThreadQueue::instance();
+    q.drain();
+    std::mutex m;
+    std::condition_variable cv;
+    bool earlyRan = false, ordinaryRan = false, sawEarlyBeforeEnd = false;
+    std::thread::id ranOn;
+    q.beginWork();
+    std::thread worker([&] {
+        q.post([&] { ordinaryRan = true; });
+        q.postEarly([&] {
+            ranOn = std::this_thread::get_id();
+            std::lock_guard<std::mutex> lock(m);
+            earlyRan = true;
+            cv.notify_all();
+        });
+        std::unique_lock<std::mutex> lock(m);
+        sawEarlyBeforeEnd = cv.wait_for(lock, std::chrono::seconds(10), [&] { return earlyRan; });
+        lock.unlock();
+        q.endWork();
+    });
+    EXPECT_TRUE(q.waitForIdle(30));
+    worker.join();
+    EXPECT_TRUE(sawEarlyBeforeEnd);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_FALSE(ordinaryRan);
+    EXPECT_EQ(q.drain(), 1u);
+    EXPECT_TRUE(ordinaryRan);
+}
+
+TEST(MainThreadQueueTest, DrainRunsEarlyJobsFirst)
+{
+    auto& q = MainThreadQueue::instance();
+    q.drain();
+    std::string order;
+    q.post([&] { order += "a"; });
+    q.postEarly([&] { order += "E"; q.post([&] { order += "c"; }); });
+    q.post([&] { order += "b"; });
+    EXPECT_EQ(q.drain(), 4u);
+    EXPECT_EQ(order, "Eabc");
+}
+
+} // namespace
