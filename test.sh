@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test headless.
 # SALON_SANITIZE=1 also builds and runs the tests with ASan + UBSan in build-asan/.
+# SALON_TSAN=1 also builds and runs them with the thread sanitizer in build-tsan/.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/setup.sh
@@ -22,4 +23,19 @@ if [ "${SALON_SANITIZE:-0}" = "1" ]; then
   # interception only dynamic TLS goes unscanned; static TLS still is.
   ASAN_OPTIONS="intercept_tls_get_addr=0" UBSAN_OPTIONS="print_stacktrace=1" LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
     ctest --test-dir build-asan --output-on-failure -j "$JOBS"
+fi
+
+if [ "${SALON_TSAN:-0}" = "1" ]; then
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSALON_TSAN=ON -DSALON_BENCH=OFF >/dev/null
+  cmake --build build-tsan -j "$JOBS"
+  # A report ends the process with status 66, so the test fails; the e2e tests'
+  # build-tsan/salon inherits the options. tests/tsan.supp lists the libraries
+  # we do not build whose own locking the sanitizer cannot see.
+  # g++ 12's runtime knows address layouts of at most 28 random mmap bits (this
+  # machine's setting) and aborts with "unexpected memory mapping" under more:
+  # on such a kernel the tests run without address randomisation.
+  no_aslr=()
+  if [ "$(cat /proc/sys/vm/mmap_rnd_bits 2>/dev/null || echo 28)" -gt 28 ]; then no_aslr=(setarch "$(uname -m)" -R); fi
+  TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp" \
+    "${no_aslr[@]}" ctest --test-dir build-tsan --output-on-failure -j "$JOBS"
 fi

@@ -41,7 +41,7 @@ void setLogFile(const char* path)
     if (failed) log("log: cannot write the log file '%s' (%s) — logging to the terminal only", path, std::strerror(failed));
 }
 
-void setLogQuiet(bool quiet) { g_quiet = quiet; }
+void setLogQuiet(bool quiet) { std::lock_guard<std::mutex> lock(g_logMutex); g_quiet = quiet; }
 void setLogHook(void (*hook)(const char*)) { std::lock_guard<std::mutex> lock(g_logMutex); g_hook = hook; }
 
 } // namespace eng

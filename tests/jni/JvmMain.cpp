@@ -27,6 +27,14 @@ public:
             {const_cast<char*>(classPath.c_str()), nullptr},
             {const_cast<char*>("-Xrs"), nullptr},
             {const_cast<char*>("-Xmx64m"), nullptr},
+#if defined(__SANITIZE_THREAD__)
+            // Fewer VM threads for the thread sanitizer to watch: no compilers,
+            // one collector thread, no attach listener. Their own locking is
+            // invisible to it and reads as races.
+            {const_cast<char*>("-Xint"), nullptr},
+            {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
+            {const_cast<char*>("-XX:+DisableAttachMechanism"), nullptr},
+#endif
         };
         JavaVMInitArgs args{};
         args.version = JNI_VERSION_1_8;

@@ -22,7 +22,9 @@ protected:
         ASSERT_GT(port, 0);
         PromoServerUrl::set(server.baseUrl());
         eng::HttpClient::getInstance()->setTimeoutForConnect(2);
-        eng::HttpClient::getInstance()->setTimeoutForRead(2);
+        // The whole transfer, so a silent server fails soon; still room for
+        // the 10 MB reply on a busy machine under the thread sanitizer.
+        eng::HttpClient::getInstance()->setTimeoutForRead(5);
         CFileDown::setStallTimeout(2);
     }
     void TearDown() override

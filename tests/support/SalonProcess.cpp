@@ -43,6 +43,11 @@ SalonRun SalonProcess::runWith(const std::string& environment, const std::string
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
     int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // A sanitizer's report in the run fails the test, even one that expects the run to fail.
+    for (size_t at = r.output.find("SUMMARY: "); at != std::string::npos; at = r.output.find("SUMMARY: ", at + 1)) {
+        const std::string line = r.output.substr(at, r.output.find('\n', at) - at);
+        EXPECT_EQ(line.find("Sanitizer"), std::string::npos) << r.output;
+    }
     return r;
 }
 
