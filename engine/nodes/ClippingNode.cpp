@@ -141,7 +141,7 @@ void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentTransf
         Node::visit(renderer, parentTransform, parentVisible);
         return;
     }
-    renderer->flush(); // what came before is drawn without this node's stencil test
+    renderer->drawDirectly(); // what came before is drawn without this node's stencil test
     GLint bits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &bits);
     if (g_layer + 1 >= bits) {

@@ -323,7 +323,7 @@ void ScrollView::visit(Renderer* renderer, const AffineTransform& parentTransfor
     GLint y0 = GLint(std::lround(std::min(toPixelY(minY), toPixelY(maxY))));
     GLint y1 = GLint(std::lround(std::max(toPixelY(minY), toPixelY(maxY))));
 
-    renderer->flush(); // what was batched before us is not clipped
+    renderer->drawDirectly(); // what was batched before us is not clipped
     GLboolean wasOn = glIsEnabled(GL_SCISSOR_TEST);
     GLint old[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_SCISSOR_BOX, old);
