@@ -201,8 +201,7 @@ void Director::drawFrame()
 void Director::setStatsShown(bool on)
 {
     if (on == bool(_stats)) return;
-    _stats = on ? StatsOverlay::create() : nullptr;
-    if (_stats) _stats->onEnter();
+    _stats = on ? StatsOverlay::create() : nullptr; // drawn over the frame, never on stage
 }
 
 void Director::dropScenes()
@@ -240,6 +239,7 @@ void Director::reset()
     _totalFrames = 0;
     _lastTime = -1;
     _overlay = nullptr;
+    _stats = nullptr;
     _renderer->forgetLastFrame();
 }
 

@@ -43,7 +43,10 @@ std::string StatsOverlay::format(const Figures& f)
 
 void StatsOverlay::frameDone(double time, bool submitted, int drawCalls, int quads, size_t textureBytes)
 {
-    if (_since < 0) _since = time;
+    if (_since < 0) {
+        _since = time; // the first second starts with this frame
+        return;
+    }
     ++_frames;
     if (submitted) ++_drawn;
     double span = time - _since;
