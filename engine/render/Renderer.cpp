@@ -106,6 +106,8 @@ void Renderer::closeBatch()
         b.uniforms = _state->getUniforms(); // as they are now: a later change is a different frame
         b.projection = _projection;
         b.blend = _blend;
+        b.scissor = _scissor;
+        b.stencil = _stencil;
         b.first = _frame.quads.size();
         b.count = _pending.size();
         _frame.quads.insert(_frame.quads.end(), _pending.begin(), _pending.end());
@@ -116,6 +118,8 @@ void Renderer::closeBatch()
         b.state = _state;
         b.projection = _projection;
         b.blend = _blend;
+        b.scissor = _scissor;
+        b.stencil = _stencil;
         b.count = _pending.size();
         draw(b, _pending.data(), &_state->getUniforms());
     }
@@ -124,8 +128,61 @@ void Renderer::closeBatch()
     _state = nullptr;
 }
 
+void Renderer::applyState(const ScissorState& sc, const StencilState& st, bool force)
+{
+    if (force || !(sc == _glScissor)) {
+        if (sc.enabled) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(sc.x, sc.y, sc.width, sc.height);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        _glScissor = sc;
+    }
+    if (force || !(st == _glStencil)) {
+        if (st.enabled) glEnable(GL_STENCIL_TEST);
+        else glDisable(GL_STENCIL_TEST);
+        glStencilMask(st.writeMask);
+        glStencilFunc(st.func, st.ref, st.valueMask);
+        glStencilOp(st.fail, st.depthFail, st.pass);
+        _glStencil = st;
+    }
+}
+
+void Renderer::setScissor(const ScissorState& scissor)
+{
+    flush();
+    _scissor = scissor;
+    if (!_recording) applyState(_scissor, _stencil);
+}
+
+void Renderer::setStencil(const StencilState& stencil)
+{
+    flush();
+    _stencil = stencil;
+    if (!_recording) applyState(_scissor, _stencil);
+}
+
+void Renderer::clearStencil(int value)
+{
+    flush();
+    Batch b;
+    b.scissor = _scissor;
+    b.stencil = _stencil;
+    b.clearsStencil = true;
+    b.clearValue = value;
+    if (_recording) _frame.batches.push_back(std::move(b));
+    else draw(b, nullptr, nullptr);
+}
+
 void Renderer::draw(const Batch& batch, const Quad* quads, const std::vector<GLProgramState::Uniform>* uniforms)
 {
+    applyState(batch.scissor, batch.stencil);
+    if (batch.clearsStencil) {
+        glClearStencil(batch.clearValue);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        return;
+    }
     ensureBuffers();
     GLProgramState* state = batch.state.get();
     GLProgram* program = state->getGLProgram();
@@ -167,13 +224,15 @@ bool FrameTarget::operator==(const FrameTarget& o) const
 
 bool Renderer::Batch::operator==(const Batch& o) const
 {
-    return texture.get() == o.texture.get() && state.get() == o.state.get() && blend == o.blend && first == o.first && count == o.count &&
-           projection == o.projection && uniforms == o.uniforms;
+    return texture.get() == o.texture.get() && state.get() == o.state.get() && blend == o.blend && first == o.first &&
+           count == o.count && clearsStencil == o.clearsStencil && clearValue == o.clearValue && scissor == o.scissor &&
+           stencil == o.stencil && projection == o.projection && uniforms == o.uniforms;
 }
 
 bool Renderer::Frame::sameAs(const Frame& o) const
 {
-    return target == o.target && batches == o.batches && quads.size() == o.quads.size() &&
+    return target == o.target && endScissor == o.endScissor && endStencil == o.endStencil && batches == o.batches &&
+           quads.size() == o.quads.size() &&
            (quads.empty() || std::memcmp(quads.data(), o.quads.data(), quads.size() * sizeof(Quad)) == 0);
 }
 
@@ -186,10 +245,10 @@ void Renderer::Frame::clear()
 
 void Renderer::clearFrame(const FrameTarget& target)
 {
-    glDisable(GL_SCISSOR_TEST);
+    // Every frame starts from the same state, whatever the last one left.
+    applyState(ScissorState{}, StencilState{}, true);
     glClearColor(target.clearColor.r, target.clearColor.g, target.clearColor.b, target.clearColor.a);
     glClearStencil(0);
-    glStencilMask(0xFF);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
@@ -201,6 +260,8 @@ void Renderer::beginFrame(const FrameTarget& target)
     _frame.clear();
     _frame.target = target;
     _frameTextures.clear();
+    _scissor = ScissorState{};
+    _stencil = StencilState{};
     _recording = _skipUnchanged;
     if (!_recording) clearFrame(target);
 }
@@ -209,6 +270,7 @@ void Renderer::submitRecorded()
 {
     clearFrame(_frame.target);
     for (const Batch& b : _frame.batches) draw(b, _frame.quads.data() + b.first, nullptr);
+    applyState(_scissor, _stencil); // what is drawn next, directly, draws under the state set last
     _recording = false;
 }
 
@@ -241,6 +303,8 @@ bool Renderer::endFrame(bool mustSubmit)
         ++_submittedFrames;
         return true;
     }
+    _frame.endScissor = _scissor;
+    _frame.endStencil = _stencil;
     bool same = !mustSubmit && !directSince && _shown.valid && _shown.generation == glContextGeneration() &&
                 _frame.sameAs(_shown);
     if (same) {

@@ -10,11 +10,12 @@
 // one submitted: a still screen costs no drawing, and the framebuffer keeps
 // the pixels of the frame it last showed.
 //
-// Anything that touches GL directly in the middle of a frame (a render target
-// bound, stencil clipping, a scissor box) calls drawDirectly() first: what
-// was recorded so far is drawn, the rest of the frame is drawn as it comes,
-// and the frame is submitted. The renderer copies quad data, so callers may
-// reuse their buffers at once.
+// The scissor box and the stencil state are the renderer's too (set them
+// here, never in GL): each batch is recorded with the state it draws under.
+// Anything else that touches GL in the middle of a frame (a render target
+// bound) calls drawDirectly() first: what was recorded so far is drawn, the
+// rest of the frame is drawn as it comes, and the frame is submitted. The
+// renderer copies quad data, so callers may reuse their buffers at once.
 #include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "engine/render/GLProgramState.h"
@@ -33,6 +34,29 @@ struct Vertex {
 // Corners in the order top-left, bottom-left, top-right, bottom-right.
 struct Quad {
     Vertex tl, bl, tr, br;
+};
+
+// Every frame starts with the scissor test off and this stencil state.
+struct ScissorState {
+    bool enabled = false;
+    int x = 0, y = 0, width = 0, height = 0; // framebuffer pixels
+    bool operator==(const ScissorState& o) const
+    {
+        return enabled == o.enabled && x == o.x && y == o.y && width == o.width && height == o.height;
+    }
+};
+struct StencilState {
+    bool enabled = false;
+    unsigned writeMask = 0xFF;
+    unsigned func = 0x0207; // GL_ALWAYS
+    int ref = 0;
+    unsigned valueMask = 0xFF;
+    unsigned fail = 0x1E00, depthFail = 0x1E00, pass = 0x1E00; // GL_KEEP
+    bool operator==(const StencilState& o) const
+    {
+        return enabled == o.enabled && writeMask == o.writeMask && func == o.func && ref == o.ref &&
+               valueMask == o.valueMask && fail == o.fail && depthFail == o.depthFail && pass == o.pass;
+    }
 };
 
 // What a frame starts from: the colour it is cleared to and where it lands.
@@ -61,6 +85,14 @@ public:
     // state (a clipping node's alpha-test stencil pass). Both flush first.
     void pushProgramOverride(GLProgramState* state);
     void popProgramOverride();
+
+    // Both flush first; what follows draws under the new state.
+    void setScissor(const ScissorState& scissor);
+    const ScissorState& getScissor() const { return _scissor; }
+    void setStencil(const StencilState& stencil);
+    const StencilState& getStencil() const { return _stencil; }
+    // Clears the stencil buffer to `value` under the current write mask and scissor box; flushes first.
+    void clearStencil(int value);
 
     // ---- frames ----
     // Starts a frame into the bound framebuffer (viewport already set): its
@@ -99,13 +131,19 @@ private:
         RefPtr<Texture2D> texture;
         RefPtr<GLProgramState> state;
         std::vector<GLProgramState::Uniform> uniforms;
-        std::array<float, 16> projection;
+        std::array<float, 16> projection{};
         BlendFunc blend;
+        ScissorState scissor;
+        StencilState stencil;
         size_t first = 0, count = 0; // in the frame's quads
+        bool clearsStencil = false;  // a stencil clear to `clearValue` instead of quads
+        int clearValue = 0;
         bool operator==(const Batch& o) const;
     };
     struct Frame {
         FrameTarget target;
+        ScissorState endScissor; // the state left after the last batch
+        StencilState endStencil;
         std::vector<Batch> batches;
         std::vector<Quad> quads;
         unsigned generation = 0;
@@ -121,6 +159,8 @@ private:
     // Draws the recorded part of the current frame and stops recording it.
     void submitRecorded();
     void countTexture(Texture2D* texture);
+    // GL's scissor and stencil state made `scissor` / `stencil` (when they differ from what it has, or `force`).
+    void applyState(const ScissorState& scissor, const StencilState& stencil, bool force = false);
 
     std::array<float, 16> _projection{};
     std::vector<std::array<float, 16>> _projectionStack;
@@ -129,6 +169,8 @@ private:
     RefPtr<Texture2D> _texture;
     RefPtr<GLProgramState> _state;
     BlendFunc _blend;
+    ScissorState _scissor, _glScissor;
+    StencilState _stencil, _glStencil;
     unsigned _vbo = 0, _ibo = 0, _generation = ~0u;
     int _drawCalls = 0, _quadsDrawn = 0;
 

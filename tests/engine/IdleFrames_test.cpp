@@ -104,7 +104,9 @@ TEST_F(IdleFramesTest, EveryChangeToWhatIsDrawnIsSubmittedOnceThenTheSceneIsStil
 
         c.change(scene, sprite, label);
         EXPECT_EQ(submittedOver(1), 1u);
-        if (c.x >= 0) EXPECT_EQ(pixelAt(c.x, c.y), c.expected);
+        if (c.x >= 0) {
+            EXPECT_EQ(pixelAt(c.x, c.y), c.expected);
+        }
         EXPECT_EQ(submittedOver(5), 0u);
     }
     Director::getInstance()->setClearColor(Color4F(0, 0, 0, 1));
@@ -129,6 +131,46 @@ TEST_F(IdleFramesTest, AUniformChangedBetweenFramesIsSubmittedWithItsNewValue)
     EXPECT_EQ(submittedOver(1), 1u);
     EXPECT_TRUE(near(pixelAt(360, 640), kBlue)) << pixelAt(360, 640);
     state->setUniformVec3("b_color", 0, 0, 1); // the same value again: nothing to draw
+    EXPECT_EQ(submittedOver(5), 0u);
+}
+
+TEST_F(IdleFramesTest, StencilClippingAndAScissorBoxAreKeptWithTheFrameAndAChangeOfThemIsSubmitted)
+{
+    auto* scene = Scene::create();
+    // Stencil: the left half of a 200 × 200 red square at (100, 100).
+    auto* leftHalf = LayerColor::create(Color4B(255, 255, 255, 255), 100, 200);
+    auto* clip = ClippingNode::create(leftHalf);
+    clip->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 200, 200));
+    clip->setPosition(Vec2(100, 100));
+    scene->addChild(clip);
+    // A scroll view showing the bottom 100 points of a 200-point blue column at (400, 100).
+    auto* scroll = ScrollView::create(Size(200, 100));
+    scroll->getContainer()->addChild(LayerColor::create(Color4B(0, 0, 255, 255), 200, 200));
+    scroll->setPosition(Vec2(400, 100));
+    scene->addChild(scroll);
+    // Drawn after both: neither the stencil test nor the scissor box may be left on for it.
+    scene->addChild(square(360, 900, Color3B(0, 255, 0)));
+    runScene(scene);
+    struct Probe {
+        float x, y;
+        Pixel expected;
+    } probes[] = {{150, 150, kRed}, {250, 150, kBlack}, {450, 150, kBlue}, {450, 250, kBlack}, {330, 900, kGreen}};
+    for (const auto& p : probes) EXPECT_EQ(pixelAt(p.x, p.y), p.expected) << p.x << "," << p.y;
+
+    EXPECT_EQ(submittedOver(10), 0u);
+    for (const auto& p : probes) EXPECT_EQ(pixelAt(p.x, p.y), p.expected) << "kept " << p.x << "," << p.y;
+
+    clip->setInverted(true); // the right half now
+    EXPECT_EQ(submittedOver(1), 1u);
+    EXPECT_EQ(pixelAt(150, 150), kBlack);
+    EXPECT_EQ(pixelAt(250, 150), kRed);
+    EXPECT_EQ(submittedOver(5), 0u);
+
+    scroll->setViewSize(Size(200, 50)); // only the box changes: the column stays where it was
+    EXPECT_EQ(submittedOver(1), 1u);
+    EXPECT_EQ(pixelAt(450, 125), kBlue);
+    EXPECT_EQ(pixelAt(450, 175), kBlack);
+    EXPECT_EQ(pixelAt(330, 900), kGreen);
     EXPECT_EQ(submittedOver(5), 0u);
 }
 
