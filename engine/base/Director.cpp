@@ -117,6 +117,7 @@ void Director::startAnimation()
 {
     _animating = true;
     _lastTime = -1; // no time jump over the stop
+    _renderer->forgetLastFrame(); // a surface back from the background may have lost its pixels
 }
 
 void Director::stopAnimation()

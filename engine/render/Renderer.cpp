@@ -130,6 +130,10 @@ void Renderer::closeBatch()
 
 void Renderer::applyState(const ScissorState& sc, const StencilState& st, bool force)
 {
+    // Only a recorded frame's replay runs with no other GL code in between;
+    // elsewhere (render targets being made or cleared) the state is set anew.
+    force = force || !_replaying || _stateGeneration != glContextGeneration();
+    _stateGeneration = glContextGeneration();
     if (force || !(sc == _glScissor)) {
         if (sc.enabled) {
             glEnable(GL_SCISSOR_TEST);
@@ -256,7 +260,6 @@ void Renderer::beginFrame(const FrameTarget& target)
 {
     flush(); // quads left from outside the frame are not part of it
     _inFrame = true;
-    _directThisFrame = false;
     _frame.clear();
     _frame.target = target;
     _frameTextures.clear();
@@ -269,7 +272,9 @@ void Renderer::beginFrame(const FrameTarget& target)
 void Renderer::submitRecorded()
 {
     clearFrame(_frame.target);
+    _replaying = true;
     for (const Batch& b : _frame.batches) draw(b, _frame.quads.data() + b.first, nullptr);
+    _replaying = false;
     applyState(_scissor, _stencil); // what is drawn next, directly, draws under the state set last
     _recording = false;
 }
@@ -282,7 +287,6 @@ void Renderer::drawDirectly()
         return;
     }
     if (_recording) submitRecorded();
-    _directThisFrame = true;
 }
 
 bool Renderer::endFrame(bool mustSubmit)
@@ -325,7 +329,7 @@ bool Renderer::endFrame(bool mustSubmit)
 void Renderer::forgetLastFrame()
 {
     _shown.clear(); // lets go of the textures and states it held
-    _frame.clear();
+    if (!_inFrame) _frame.clear();
 }
 
 } // namespace eng

@@ -177,7 +177,8 @@ private:
     Frame _frame, _shown;        // the frame being built; the one the framebuffer holds
     bool _inFrame = false;
     bool _recording = false;     // batches of this frame are kept, not drawn yet
-    bool _directThisFrame = false;
+    bool _replaying = false;     // drawing a recorded frame: GL's state is the one last applied
+    unsigned _stateGeneration = ~0u;
     bool _directSinceFrame = false; // drawn directly between frames: the next one submits
     bool _skipUnchanged = true;
     unsigned _submittedFrames = 0;
