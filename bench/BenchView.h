@@ -1,6 +1,8 @@
 #pragma once
 // The headless view every benchmark draws into: 720 × 1280, the generated
 // assets as resource root, the log kept quiet. Created once per process.
+// Unchanged frames are drawn anyway: a benchmark times the drawing of the
+// frames it repeats (Idle_bench turns the skipping back on to measure it).
 #include "engine/engine.h"
 
 inline eng::GLViewHeadless* benchView()
@@ -12,6 +14,7 @@ inline eng::GLViewHeadless* benchView()
         view = eng::GLViewHeadless::create(720, 1280);
         view->setDesignResolutionSize(720, 1280, eng::ResolutionPolicy::SHOW_ALL);
         eng::Director::getInstance()->setOpenGLView(view.get());
+        eng::Director::getInstance()->getRenderer()->setSkipUnchangedFrames(false);
     }
     return view.get();
 }

@@ -95,6 +95,7 @@ bool GameRunner::setUp(const Options& options, Application* app)
     auto* director = Director::getInstance();
     director->setOpenGLView(view);
     director->setDeterministic(_headless);
+    director->setStatsShown(options.stats);
     if (options.gallery >= 0) {
         view->setDesignResolutionSize(720, 1280, ResolutionPolicy::SHOW_ALL);
         GalleryScene* gallery = GalleryScene::create(options.gallery);

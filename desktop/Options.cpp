@@ -22,6 +22,8 @@ bool Options::parse(int argc, char** argv, std::string& error)
             help = true;
         } else if (a == "--headless") {
             headless = true;
+        } else if (a == "--stats") {
+            stats = true;
         } else if (a == "--size") {
             if (!value(v)) return false;
             int w = 0, h = 0;
@@ -87,5 +89,6 @@ const char* Options::usage()
            "  --trace FILE        JSON line per scene change, audio, toolkit and HTTP request\n"
            "  --promo-url URL     the promotion server (http or https, e.g. http://127.0.0.1:8767)\n"
            "  --assets DIR        packaged assets (default: assets/ beside the executable)\n"
-           "  --gallery N         show page N of every atlas frame instead of the game\n";
+           "  --gallery N         show page N of every atlas frame instead of the game\n"
+           "  --stats             corner with frames a second, draw calls, quads, texture memory (also traced)\n";
 }

@@ -13,6 +13,7 @@ struct Options {
     std::string trace;               // --trace FILE
     std::string assets;              // --assets DIR (default: next to the executable)
     std::string promoUrl;            // --promo-url URL of the promotion server (default: the build's)
+    bool stats = false;              // --stats: figures in a corner of the frame and once a second in the trace
     int gallery = -1;                // --gallery N: page N of every atlas frame instead of the game
     bool help = false;
 

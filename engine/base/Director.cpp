@@ -6,6 +6,7 @@
 #include "engine/base/Trace.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/StatsOverlay.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/GL.h"
 #include "engine/render/Renderer.h"
@@ -32,7 +33,11 @@ Director::Director()
     Trace::instance().setTimeSource([this] { return getGameTime(); });
 }
 
-void Director::setOpenGLView(GLView* view) { _view = view; }
+void Director::setOpenGLView(GLView* view)
+{
+    if (_view.get() != view) _renderer->forgetLastFrame(); // the new framebuffer holds nothing of it
+    _view = view;
+}
 
 Size Director::getWinSize() const { return _view ? _view->getDesignResolutionSize() : Size::ZERO; }
 Size Director::getWinSizeInPixels() const { return _view ? _view->getFrameSize() : Size::ZERO; }
@@ -114,6 +119,7 @@ void Director::startAnimation()
 {
     _animating = true;
     _lastTime = -1; // no time jump over the stop
+    _renderer->forgetLastFrame(); // a surface back from the background may have lost its pixels
 }
 
 void Director::stopAnimation()
@@ -163,16 +169,20 @@ void Director::drawFrame()
     if (!_view || !_view->isOpenGLReady()) return;
     _view->makeCurrent();
     Size frame = _view->getFrameSize();
-    glViewport(0, 0, GLsizei(frame.width), GLsizei(frame.height));
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
-    glClearStencil(0);
-    glStencilMask(0xFF);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     Rect vp = _view->getViewportRect();
-    glViewport(GLint(vp.origin.x), GLint(vp.origin.y), GLsizei(vp.size.width + 0.5f), GLsizei(vp.size.height + 0.5f));
+    FrameTarget target;
+    target.clearColor = _clearColor;
+    target.viewport[0] = GLint(vp.origin.x);
+    target.viewport[1] = GLint(vp.origin.y);
+    target.viewport[2] = GLsizei(vp.size.width + 0.5f);
+    target.viewport[3] = GLsizei(vp.size.height + 0.5f);
+    target.frameWidth = int(frame.width);
+    target.frameHeight = int(frame.height);
+    // State only: render targets drawn during the frame save and restore it.
+    glViewport(target.viewport[0], target.viewport[1], target.viewport[2], target.viewport[3]);
     Size win = getWinSize();
     _renderer->resetStats();
+    _renderer->beginFrame(target);
     _renderer->setProjection(0, win.width, 0, win.height);
     if (_runningScene) _runningScene->visit(_renderer.get(), AffineTransform::IDENTITY);
     _renderer->flush();
@@ -180,7 +190,21 @@ void Director::drawFrame()
         _overlay(_renderer.get());
         _renderer->flush();
     }
-    _view->swapBuffers();
+    // The corner shows the frame's own figures, not its own draw call.
+    int drawCalls = _renderer->getDrawCalls(), quads = _renderer->getQuadsDrawn();
+    if (_stats) {
+        _stats->visit(_renderer.get(), AffineTransform::IDENTITY);
+        _renderer->flush();
+    }
+    bool submitted = _renderer->endFrame(_view->takeDamage());
+    if (submitted) _view->swapBuffers();
+    if (_stats) _stats->frameDone(getGameTime(), submitted, drawCalls, quads, _renderer->getFrameTextureBytes());
+}
+
+void Director::setStatsShown(bool on)
+{
+    if (on == bool(_stats)) return;
+    _stats = on ? StatsOverlay::create() : nullptr; // drawn over the frame, never on stage
 }
 
 void Director::dropScenes()
@@ -218,6 +242,8 @@ void Director::reset()
     _totalFrames = 0;
     _lastTime = -1;
     _overlay = nullptr;
+    _stats = nullptr;
+    _renderer->forgetLastFrame();
 }
 
 } // namespace eng

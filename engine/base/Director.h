@@ -4,6 +4,9 @@
 // Owns the scheduler, action manager, event dispatcher, renderer and texture
 // cache; shows one running scene (scenes are replaced between frames, never
 // mid-frame). Main thread only.
+//
+// A frame that would draw exactly what the frame on screen shows is built
+// but not submitted: the view keeps its pixels and is not presented again.
 #include "engine/base/Clock.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
@@ -21,6 +24,7 @@ class GLView;
 class Renderer;
 class Scene;
 class Scheduler;
+class StatsOverlay;
 class TextureCache;
 
 class Director {
@@ -81,6 +85,10 @@ public:
     float getDeltaTime() const { return _deltaTime; }
     // Draws over each finished frame (the toolkit's ad placeholders); never part of the scene.
     void setOverlayDrawer(std::function<void(Renderer*)> drawer) { _overlay = std::move(drawer); }
+    // A corner of figures over every frame (frames a second, draw calls, quads,
+    // texture memory), also traced once a second as "stats".
+    void setStatsShown(bool on);
+    StatsOverlay* getStatsOverlay() const { return _stats.get(); }
     // Colour the frame is cleared to before the scene draws.
     void setClearColor(const Color4F& c) { _clearColor = c; }
 
@@ -115,6 +123,7 @@ private:
     bool _purgeRequested = false;
     bool _ended = false;
     std::function<void(Renderer*)> _overlay;
+    RefPtr<StatsOverlay> _stats;
     Color4F _clearColor{0, 0, 0, 1};
 };
 

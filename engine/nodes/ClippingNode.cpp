@@ -23,29 +23,6 @@ const char* alphaTestFragmentSource()
            "}\n";
 }
 
-struct StencilState {
-    GLboolean enabled;
-    GLint writeMask, func, ref, valueMask, fail, depthFail, pass;
-    void save()
-    {
-        enabled = glIsEnabled(GL_STENCIL_TEST);
-        glGetIntegerv(GL_STENCIL_WRITEMASK, &writeMask);
-        glGetIntegerv(GL_STENCIL_FUNC, &func);
-        glGetIntegerv(GL_STENCIL_REF, &ref);
-        glGetIntegerv(GL_STENCIL_VALUE_MASK, &valueMask);
-        glGetIntegerv(GL_STENCIL_FAIL, &fail);
-        glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &depthFail);
-        glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &pass);
-    }
-    void restore() const
-    {
-        if (enabled) glEnable(GL_STENCIL_TEST);
-        else glDisable(GL_STENCIL_TEST);
-        glStencilMask(GLuint(writeMask));
-        glStencilFunc(GLenum(func), ref, GLuint(valueMask));
-        glStencilOp(GLenum(fail), GLenum(depthFail), GLenum(pass));
-    }
-};
 } // namespace
 
 ClippingNode::ClippingNode() = default;
@@ -141,7 +118,6 @@ void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentTransf
         Node::visit(renderer, parentTransform, parentVisible);
         return;
     }
-    renderer->flush(); // what came before is drawn without this node's stencil test
     GLint bits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &bits);
     if (g_layer + 1 >= bits) {
@@ -162,20 +138,26 @@ void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentTransf
     ++g_layer;
     const GLuint layerBit = 1u << g_layer;
     const GLuint layerAndBelow = layerBit | (layerBit - 1); // this node's bit and every enclosing one's
-    StencilState saved;
-    saved.save();
+    // The renderer keeps the stencil state (it flushes on each change): what
+    // came before is drawn without this node's stencil test.
+    const StencilState saved = renderer->getStencil();
 
     // 1. Reset this node's bit: clear everywhere, or set everywhere when inverted
     //    (the stencil then clears it where it draws).
-    glEnable(GL_STENCIL_TEST);
-    glStencilMask(layerBit);
-    glClearStencil(_inverted ? ~0 : 0);
-    glClear(GL_STENCIL_BUFFER_BIT);
+    StencilState st = saved;
+    st.enabled = true;
+    st.writeMask = layerBit;
+    renderer->setStencil(st);
+    renderer->clearStencil(_inverted ? ~0 : 0);
 
     // 2. Draw the stencil into that bit only. GL_NEVER fails every fragment, so
     //    no colour is written and the fail operation writes the bit.
-    glStencilFunc(GL_NEVER, GLint(layerBit), layerBit);
-    glStencilOp(_inverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
+    st.func = GL_NEVER;
+    st.ref = GLint(layerBit);
+    st.valueMask = layerBit;
+    st.fail = _inverted ? GL_ZERO : GL_REPLACE;
+    st.depthFail = st.pass = GL_KEEP;
+    renderer->setStencil(st);
     GLProgramState* alphaTest = _alphaThreshold < 1.0f ? alphaTestState() : nullptr;
     if (alphaTest) {
         // Discarded fragments never reach the stencil test, so transparent
@@ -186,15 +168,16 @@ void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentTransf
     AffineTransform world = parentTransform * getNodeToParentTransform();
     _stencil->visit(renderer, world);
     if (alphaTest) renderer->popProgramOverride(); // flushes
-    else renderer->flush();
 
     // 3. Children draw where this bit and every enclosing clipping node's bit are set.
-    glStencilFunc(GL_EQUAL, GLint(layerAndBelow), layerAndBelow);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    st.func = GL_EQUAL;
+    st.ref = GLint(layerAndBelow);
+    st.valueMask = layerAndBelow;
+    st.fail = GL_KEEP;
+    renderer->setStencil(st);
     Node::visit(renderer, parentTransform, parentVisible);
-    renderer->flush();
 
-    saved.restore();
+    renderer->setStencil(saved); // flushes the children under this node's test
     --g_layer;
 }
 

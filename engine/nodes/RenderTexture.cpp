@@ -142,7 +142,7 @@ RenderTexture::~RenderTexture()
 void RenderTexture::begin()
 {
     Renderer* r = renderer();
-    r->flush();
+    r->drawDirectly(); // the target's pixels change: the frame showing them must be drawn
     SavedState s{};
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &s.framebuffer);
     glGetIntegerv(GL_VIEWPORT, s.viewport);

@@ -38,6 +38,7 @@ GLView* GLView::createWithRect(const std::string& title, const Rect& rect)
 void GLView::setFrameSize(float w, float h)
 {
     _frameSize = Size(w, h);
+    invalidate();
     if (_designResolution.width <= 0) _designResolution = _frameSize;
     updateDesignResolution();
 }

@@ -45,6 +45,16 @@ public:
     virtual void end() {}
     virtual bool isHeadless() const = 0;
     virtual void setFrameSize(float width, float height);
+    // The framebuffer lost what it showed (a new buffer, the window exposed or
+    // resized): the next frame is submitted even if nothing changed.
+    void invalidate() { _damaged = true; }
+    // True once after invalidate() (and for a new view).
+    bool takeDamage()
+    {
+        bool d = _damaged;
+        _damaged = false;
+        return d;
+    }
     Size getFrameSize() const { return _frameSize; }
 
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
@@ -83,6 +93,7 @@ protected:
     ResolutionPolicy _policy = ResolutionPolicy::SHOW_ALL;
     float _scaleX = 1, _scaleY = 1;
     Rect _viewport;
+    bool _damaged = true;
 };
 
 } // namespace eng

@@ -71,6 +71,8 @@ void GLViewSDL::makeCurrent()
 
 void GLViewSDL::swapBuffers()
 {
+    // Called only for frames that were drawn: an unchanged frame is neither
+    // drawn nor swapped, so the window keeps showing the last one presented.
     // After a swap the back buffer's content is undefined: read it first.
     if (_keepLastFrame) _lastFrame = GLView::readPixels(_lastW, _lastH);
     SDL_GL_SwapWindow(_window);
@@ -123,6 +125,10 @@ void GLViewSDL::pollEvents()
             break;
         }
         case SDL_WINDOWEVENT:
+            // What the window showed may be gone: draw it again even when nothing moved.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                invalidate();
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && onEnterBackground) onEnterBackground();
             if (e.window.event == SDL_WINDOWEVENT_RESTORED && onEnterForeground) onEnterForeground();
             break;

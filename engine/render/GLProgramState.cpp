@@ -54,10 +54,13 @@ bool GLProgramState::getUniform(const std::string& name, std::array<float, 4>& o
     return false;
 }
 
-void GLProgramState::applyUniforms()
+void GLProgramState::applyUniforms() { applyUniforms(_program.get(), _uniforms); }
+
+void GLProgramState::applyUniforms(GLProgram* program, const std::vector<Uniform>& uniforms)
 {
-    for (auto& u : _uniforms) {
-        int loc = _program->getUniformLocation(u.name);
+    if (!program) return;
+    for (auto& u : uniforms) {
+        int loc = program->getUniformLocation(u.name);
         if (loc < 0) continue;
         switch (u.components) {
         case 1: glUniform1f(loc, u.v[0]); break;

@@ -30,12 +30,19 @@ public:
     // Value last set for a uniform (tests), or false when never set.
     bool getUniform(const std::string& name, std::array<float, 4>& out) const;
 
-private:
     struct Uniform {
         std::string name;
         int components;
         std::array<float, 4> v;
+        bool operator==(const Uniform& o) const { return components == o.components && v == o.v && name == o.name; }
     };
+    // Every uniform set so far, in the order first set (the renderer keeps a
+    // frame's values to draw it later).
+    const std::vector<Uniform>& getUniforms() const { return _uniforms; }
+    // Uploads `uniforms` to `program` (bound).
+    static void applyUniforms(GLProgram* program, const std::vector<Uniform>& uniforms);
+
+private:
     void set(const std::string& name, int components, std::array<float, 4> v);
     RefPtr<GLProgram> _program;
     std::vector<Uniform> _uniforms;

@@ -323,22 +323,18 @@ void ScrollView::visit(Renderer* renderer, const AffineTransform& parentTransfor
     GLint y0 = GLint(std::lround(std::min(toPixelY(minY), toPixelY(maxY))));
     GLint y1 = GLint(std::lround(std::max(toPixelY(minY), toPixelY(maxY))));
 
-    renderer->flush(); // what was batched before us is not clipped
-    GLboolean wasOn = glIsEnabled(GL_SCISSOR_TEST);
-    GLint old[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_SCISSOR_BOX, old);
-    if (wasOn) {
-        x0 = std::max(x0, old[0]); y0 = std::max(y0, old[1]);
-        x1 = std::min(x1, old[0] + old[2]); y1 = std::min(y1, old[1] + old[3]);
+    ScissorState old = renderer->getScissor();
+    ScissorState box{true, x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (old.enabled) {
+        int bx1 = std::min(x1, old.x + old.width), by1 = std::min(y1, old.y + old.height);
+        box.x = std::max(x0, old.x);
+        box.y = std::max(y0, old.y);
+        box.width = std::max(0, bx1 - box.x);
+        box.height = std::max(0, by1 - box.y);
     }
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    renderer->setScissor(box); // flushes: what was batched before us is not clipped
     Node::visit(renderer, parentTransform, parentVisible);
-    renderer->flush(); // draw our contents while the box is set
-    if (wasOn)
-        glScissor(old[0], old[1], old[2], old[3]);
-    else
-        glDisable(GL_SCISSOR_TEST);
+    renderer->setScissor(old); // flushes our contents while the box is set
 }
 
 } // namespace eng
