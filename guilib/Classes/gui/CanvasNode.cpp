@@ -89,8 +89,8 @@ void CanvasNode::flushRubs()
     // Drawn mid-frame inside a scrolling list, the list's scissor box (screen
     // coordinates) must not cut the targets.
     renderer()->flush();
-    const bool scissor = glIsEnabled(GL_SCISSOR_TEST);
-    if (scissor) glDisable(GL_SCISSOR_TEST);
+    const ScissorState scissor = renderer()->getScissor();
+    if (scissor.enabled) renderer()->setScissor(ScissorState{});
     _canvas->begin();
     for (const Vec2& p : _queuedRubs) {
         _eraser->setPosition(p);
@@ -106,7 +106,7 @@ void CanvasNode::flushRubs()
         _mask->end();
         renderer()->flush();
     }
-    if (scissor) glEnable(GL_SCISSOR_TEST);
+    if (scissor.enabled) renderer()->setScissor(scissor);
     _queuedRubs.clear();
 }
 
