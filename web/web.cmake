@@ -6,8 +6,9 @@
 # salon.data. HTTP goes through the browser's fetch instead of libcurl.
 #
 # Threads: texture decoding, downloads and the toolkit run on threads as on
-# the desktop, so the page must be served cross-origin isolated (the COOP and
-# COEP headers of tools/web/serve.py).
+# the desktop, so the page must be cross-origin isolated: tools/web/serve.py
+# sends the COOP and COEP headers; under another server the page adds them
+# through its service worker (web/isolation-sw.js).
 set(SALON_WEB_DEPS "$ENV{HOME}/.cache/salon-web/deps" CACHE PATH "Prefix of the libraries built for the web")
 set(SALON_WEB_ASSETS "${CMAKE_SOURCE_DIR}/build/assets" CACHE PATH "Generated assets to package")
 if(NOT EXISTS "${SALON_WEB_DEPS}/lib/libSDL2.a")
@@ -58,7 +59,8 @@ target_link_libraries(game PUBLIC engine)
 add_executable(salon ${CMAKE_SOURCE_DIR}/web/WebMain.cpp)
 target_link_libraries(salon PRIVATE game)
 set_target_properties(salon PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX ".js")
-set_property(TARGET salon APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/salon-pre.js ${CMAKE_SOURCE_DIR}/web/index.html)
+set_property(TARGET salon APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/salon-pre.js ${CMAKE_SOURCE_DIR}/web/index.html
+  ${CMAKE_SOURCE_DIR}/web/isolation-sw.js)
 target_link_options(salon PRIVATE
   -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
   -sPTHREAD_POOL_SIZE=8 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sFULL_ES2=1
@@ -72,4 +74,4 @@ target_link_options(salon PRIVATE
 file(GLOB_RECURSE WEB_ASSET_FILES ${SALON_WEB_ASSETS}/*)
 set_property(TARGET salon APPEND PROPERTY LINK_DEPENDS ${WEB_ASSET_FILES})
 add_custom_command(TARGET salon POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html)
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/isolation-sw.js ${CMAKE_BINARY_DIR})

@@ -138,6 +138,22 @@ class WebGameTest(unittest.TestCase):
         self.assertNoConsoleErrors(b)
 
 
+class PlainServerTest(unittest.TestCase):
+    """A static server that sends no isolation headers: the page adds them itself."""
+
+    def test_the_page_isolates_itself_and_the_game_starts(self):
+        server = serve.make_server(BUILD, 0, quiet=True, isolated=False)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        self.addCleanup(server.server_close)
+        self.addCleanup(server.shutdown)
+        b = browser.Browser(432, 768)
+        self.addCleanup(b.close)
+        b.navigate(f"http://127.0.0.1:{server.server_address[1]}/index.html")
+        self.assertTrue(b.wait_for(SCENE + " === 'ChooseScene'", 60), f"console: {b.console}")
+        self.assertTrue(b.eval("self.crossOriginIsolated"))
+        self.assertEqual([c for c in b.console if c[0] in ("error", "exception", "assert")], [])
+
+
 def download_sizes():
     for name in ("salon.wasm", "salon.js", "salon.worker.js", "salon.data", "index.html"):
         path = os.path.join(BUILD, name)

@@ -43,21 +43,24 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_error(405)
 
     def end_headers(self):
-        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
-        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
-        self.send_header("Cross-Origin-Resource-Policy", "same-origin")
+        if self.isolated:
+            self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+            self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+            self.send_header("Cross-Origin-Resource-Policy", "same-origin")
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 
     quiet = False
+    isolated = True
 
     def log_message(self, fmt, *args):
         if not self.quiet:
             super().log_message(fmt, *args)
 
 
-def make_server(directory, port, quiet=False):
-    handler = functools.partial(type("QuietHandler" if quiet else "Handler", (Handler,), {"quiet": quiet}),
+def make_server(directory, port, quiet=False, isolated=True):
+    """isolated=False leaves the isolation headers out, as a plain static server would."""
+    handler = functools.partial(type("SalonHandler", (Handler,), {"quiet": quiet, "isolated": isolated}),
                                 directory=directory)
     return http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
 
