@@ -11,6 +11,7 @@
 #include <emscripten/emscripten.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace eng;
 
@@ -109,6 +110,17 @@ EMSCRIPTEN_KEEPALIVE void salon_capture()
         if (!g_view->saveScreenshot(path)) return;
         EM_ASM({ salonCaptured(UTF8ToString($0)); }, path);
     });
+}
+
+// A toolkit call with string arguments, as the game makes it: 1 or 0 for a
+// boolean result (0 for none), -1 when the toolkit has no such method.
+EMSCRIPTEN_KEEPALIVE int salon_toolkit_call(const char* method, const char* signature, const char* a, const char* b)
+{
+    std::vector<JavaValue> args;
+    for (const char* s : {a, b})
+        if (s) args.push_back(JavaValue::ofString(s));
+    JavaResult r = JavaBridge::call("cn/nelvora/toolkit/FunctionLibrary", method, signature, args);
+    return r.found ? (r.value.z ? 1 : 0) : -1;
 }
 
 EMSCRIPTEN_KEEPALIVE int salon_music_on() { return Audio::getInstance()->getMusicCanPlay() ? 1 : 0; }

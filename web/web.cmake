@@ -29,7 +29,9 @@ endforeach()
 file(CREATE_LINK /usr/include/rapidjson ${WEB_SYSINC}/rapidjson SYMBOLIC)
 
 add_library(webdeps INTERFACE)
-target_include_directories(webdeps INTERFACE ${SALON_WEB_DEPS}/include ${SALON_WEB_DEPS}/include/freetype2 ${WEB_SYSINC})
+# include/SDL2 first, as its pkg-config file says: emscripten also carries SDL 1.2 headers of the same names.
+target_include_directories(webdeps SYSTEM INTERFACE ${SALON_WEB_DEPS}/include/SDL2 ${SALON_WEB_DEPS}/include
+  ${SALON_WEB_DEPS}/include/freetype2 ${WEB_SYSINC})
 # By path: -lSDL2_mixer would quietly be taken from emscripten's ports.
 target_link_libraries(webdeps INTERFACE
   ${SALON_WEB_DEPS}/lib/libSDL2_mixer.a ${SALON_WEB_DEPS}/lib/libSDL2.a

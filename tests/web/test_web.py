@@ -10,6 +10,7 @@ are printed at the end.
 """
 import gzip
 import io
+import json
 import os
 import sys
 import threading
@@ -120,6 +121,44 @@ class WebGameTest(unittest.TestCase):
         b.pump(3.5)
         after = pixel(b.capture(), 0.906, 0.9)
         self.assertNotEqual(before, after, "the switch shows off")
+        self.assertNoConsoleErrors(b)
+
+    def test_a_photo_is_a_png_download_and_store_pages_open_in_a_new_tab_only_for_web_addresses(self):
+        b = self.open(432, 768)
+        b.capture()  # leaves the frame's PNG at /tmp/salon-capture.png
+        b.eval("""window.salonSeen = {downloads: [], opened: []};
+                  HTMLAnchorElement.prototype.click = function () {
+                    salonSeen.downloads.push([this.download, this.href.slice(0, 5)]); };
+                  window.open = function (url, target) { salonSeen.opened.push([url, target]); return null; };""")
+        def call(*args):
+            return ("Module.ccall('salon_toolkit_call', 'number', ['string', 'string', 'string', 'string'], "
+                    + json.dumps(list(args)) + ")")
+
+        self.assertEqual(b.eval(call("copyToPhoto", "(Ljava/lang/String;Ljava/lang/String;)Z",
+                                     "/tmp/salon-capture.png", "look")), 1)
+        self.assertEqual(b.eval(call("copyToPhoto", "(Ljava/lang/String;Ljava/lang/String;)Z",
+                                     "/tmp/no-such-picture.png", "none.png")), 0)
+        self.assertEqual(b.eval("salonSeen.downloads"), [["look.png", "blob:"]])
+        for address in ("https://store.example/app?id=1", "HTTP://store.example/x", "javascript:alert(1)",
+                        "market://details?id=a.b", "https://a b", "file:///etc/passwd"):
+            b.eval(call("doOpenStoreUrl", "(Ljava/lang/String;)V", address, None))
+        self.assertEqual(b.eval("salonSeen.opened"),
+                         [["https://store.example/app?id=1", "_blank"], ["HTTP://store.example/x", "_blank"]])
+        self.assertNoConsoleErrors(b)
+
+    def test_a_hidden_page_sends_the_game_to_the_background_and_a_shown_one_brings_it_back(self):
+        b = self.open(432, 768)
+        b.pump(0.5)
+        show = ("Object.defineProperty(document, 'hidden', {value: %s, configurable: true});"
+                "Object.defineProperty(document, 'visibilityState', {value: '%s', configurable: true});"
+                "document.dispatchEvent(new Event('visibilitychange'))")
+        b.eval(show % ("true", "hidden"))
+        b.pump(0.3)
+        frozen = b.eval("Module._salon_frames()")
+        b.pump(0.5)
+        self.assertEqual(b.eval("Module._salon_frames()"), frozen, "no frames drawn in the background")
+        b.eval(show % ("false", "visible"))
+        self.assertTrue(b.wait_for(f"Module._salon_frames() > {frozen} + 5", 10), "drawing again")
         self.assertNoConsoleErrors(b)
 
     def test_escape_and_the_browser_back_button_are_the_back_key(self):
