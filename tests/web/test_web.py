@@ -105,6 +105,20 @@ class WebGameTest(unittest.TestCase):
                 self.assertTrue(any("analytics: doEventByName" in c[1] for c in b.console))
                 self.assertNoConsoleErrors(b)
 
+    def test_a_resized_window_keeps_the_whole_game_shown_and_taps_where_they_land(self):
+        b = self.open(432, 768)
+        b.pump(3.5)
+        b.set_viewport(900, 600)  # a landscape window: the portrait game shows whole, centred
+        b.pump(0.5)
+        frame = b.capture()
+        self.assertEqual(Image.open(io.BytesIO(frame)).size, (900, 600))
+        self.assertEqual(pixel(frame, 0.05, 0.5), (0, 0, 0))  # beside the game
+        r, g, bl = pixel(frame, 0.5, 0.05)  # the pink curtain top
+        self.assertTrue(r > 200 and g < 200, (r, g, bl))
+        b.tap(450, 0.82 * 600)  # start, where it is drawn now
+        self.assertTrue(b.wait_for(SCENE + " === 'HomeScene'", 30), b.eval(SCENE))
+        self.assertNoConsoleErrors(b)
+
     def test_the_music_switch_survives_a_reload(self):
         b = self.open(432, 768)
         self.assertEqual(b.eval("Module._salon_music_on()"), 1)
