@@ -103,6 +103,9 @@ class WebGameTest(unittest.TestCase):
                 self.assertIn("doEventByName actor_", calls)  # the chosen princess, as analytics
                 self.assertIn("doRequestFullAd", calls)
                 self.assertTrue(any("analytics: doEventByName" in c[1] for c in b.console))
+                # The game asked its page's server for other games, through the browser's fetch.
+                self.assertTrue(any(r.startswith("POST /promo/api/MyAdRequestEvent?sn=")
+                                    for r in self.server.promo_requests), self.server.promo_requests)
                 self.assertNoConsoleErrors(b)
 
     def test_a_resized_window_keeps_the_whole_game_shown_and_taps_where_they_land(self):

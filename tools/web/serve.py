@@ -23,6 +23,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def promo_reply(self):
         if not self.path.startswith("/promo/api/"):
             return False
+        self.server.promo_requests.append(f"{self.command} {self.path}")
         length = int(self.headers.get("Content-Length") or 0)
         if length:
             self.rfile.read(length)
@@ -62,7 +63,9 @@ def make_server(directory, port, quiet=False, isolated=True):
     """isolated=False leaves the isolation headers out, as a plain static server would."""
     handler = functools.partial(type("SalonHandler", (Handler,), {"quiet": quiet, "isolated": isolated}),
                                 directory=directory)
-    return http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+    server.promo_requests = []  # "POST /promo/api/..." as they came
+    return server
 
 
 def main():
