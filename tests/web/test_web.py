@@ -210,6 +210,24 @@ class PlainServerTest(unittest.TestCase):
         self.assertEqual([c for c in b.console if c[0] in ("error", "exception", "assert")], [])
 
 
+class PromotionTest(unittest.TestCase):
+    def test_a_game_on_offer_has_its_icon_downloaded_into_the_data_folder(self):
+        server = serve.make_server(BUILD, 0, quiet=True, promo_games=True)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        self.addCleanup(server.server_close)
+        self.addCleanup(server.shutdown)
+        b = browser.Browser(432, 768)
+        self.addCleanup(b.close)
+        b.navigate(f"http://127.0.0.1:{server.server_address[1]}/index.html")
+        self.assertTrue(b.wait_for(SCENE + " === 'ChooseScene'", 60), f"console: {b.console}")
+        self.assertTrue(b.wait_for("Module.FS.analyzePath('/data/cupcake.png').exists", 20),
+                        server.promo_requests)
+        self.assertIn("GET /promo/icons/cupcake.png", server.promo_requests)
+        self.assertEqual(b.eval("Module.FS.stat('/data/cupcake.png').size"), len(serve.icon_png()))
+        self.assertFalse(b.eval("Module.FS.analyzePath('/data/cupcake.png.part').exists"))
+        self.assertEqual([c for c in b.console if c[0] in ("error", "exception", "assert")], [])
+
+
 def download_sizes():
     for name in ("salon.wasm", "salon.js", "salon.worker.js", "salon.data", "index.html"):
         path = os.path.join(BUILD, name)

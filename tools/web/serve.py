@@ -10,6 +10,8 @@ this one answers with no list (a reply the game reads as "nothing to show"
 and does not ask again after).
 """
 import json
+import struct
+import zlib
 import functools
 import http.server
 import sys
@@ -21,15 +23,23 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                       ".data": "application/octet-stream"}
 
     def promo_reply(self):
-        if not self.path.startswith("/promo/api/"):
+        if not self.path.startswith("/promo/"):
             return False
         self.server.promo_requests.append(f"{self.command} {self.path}")
         length = int(self.headers.get("Content-Length") or 0)
         if length:
             self.rfile.read(length)
-        body = json.dumps({"Code": 404, "Data": []}).encode()
+        kind = "application/json"
+        if self.server.promo_games and self.path.startswith("/promo/api/MyAdRequestEvent"):
+            body = json.dumps({"Code": 200, "Data": [
+                {"Name": "Cupcake Castle", "StoreUrl": "https://store.example/cupcake",
+                 "ImgUrlSmall": "/icons/cupcake.png", "SN": "G1"}]}).encode()
+        elif self.server.promo_games and self.path == "/promo/icons/cupcake.png":
+            body, kind = icon_png(), "image/png"
+        else:
+            body = json.dumps({"Code": 404, "Data": []}).encode()
         self.send_response(200)
-        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Type", kind)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)
@@ -59,12 +69,24 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(fmt, *args)
 
 
-def make_server(directory, port, quiet=False, isolated=True):
-    """isolated=False leaves the isolation headers out, as a plain static server would."""
+def icon_png(size=48):
+    """A small opaque square PNG, the icon of the one game promo_games offers."""
+    raw = b"".join(b"\x00" + bytes((250, 140, 190)) * size for _ in range(size))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def make_server(directory, port, quiet=False, isolated=True, promo_games=False):
+    """isolated=False leaves the isolation headers out, as a plain static server would;
+    promo_games=True offers one game (with its icon) instead of none."""
     handler = functools.partial(type("SalonHandler", (Handler,), {"quiet": quiet, "isolated": isolated}),
                                 directory=directory)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
     server.promo_requests = []  # "POST /promo/api/..." as they came
+    server.promo_games = promo_games
     return server
 
 
