@@ -12,6 +12,14 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$JOBS"
 ctest --test-dir build --output-on-failure -j "$JOBS"
 
+# The web build in headless Chromium, when emscripten and Chromium are there
+# (tools/setup.sh installs them). The first run also builds the libraries for
+# WebAssembly into a cache kept between runs (tools/web/build-deps.sh).
+if command -v emcmake >/dev/null && command -v chromium >/dev/null && [ -x /usr/bin/python3 ]; then
+  JOBS="$JOBS" bash tools/web/build.sh
+  /usr/bin/python3 tests/web/test_web.py build-web
+fi
+
 if [ "${SALON_SANITIZE:-0}" = "1" ]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSALON_SANITIZE=ON -DSALON_BENCH=OFF >/dev/null
   cmake --build build-asan -j "$JOBS"

@@ -4,7 +4,9 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Scheduler.h"
 #include <cstdio>
+#if !defined(__EMSCRIPTEN__) // the web build's transfer is in CFileDownFetch.cpp
 #include <curl/curl.h>
+#endif
 
 using namespace eng;
 
@@ -53,6 +55,7 @@ void CFileDown::startDownload()
 
 void CFileDown::downloadThread() { run(m_transfer); }
 
+#if !defined(__EMSCRIPTEN__)
 size_t CFileDown::fileDataProcess(void* data, size_t size, size_t count, void* receiver)
 {
     auto* t = static_cast<Transfer*>(receiver);
@@ -112,6 +115,8 @@ void CFileDown::run(std::shared_ptr<Transfer> t)
     }
     handBack(t, eDownFinished);
 }
+
+#endif
 
 void CFileDown::handleDownMessage(EDownMsgType type)
 {

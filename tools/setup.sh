@@ -20,6 +20,8 @@ PACKAGES=(
   python3-numpy python3-pil glslang-tools
   # fuzzing (tools/fuzz.sh): clang with libFuzzer, and llvm-symbolizer for readable reports
   clang libclang-rt-14-dev llvm-14
+  # the web build and its browser tests
+  emscripten chromium python3-websockets
 )
 
 missing=()
@@ -36,4 +38,26 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The web build compiles SDL2, SDL2_mixer, FreeType and tinyxml2 from their
+# Debian sources (tools/web/build-deps.sh): add source entries for the binary
+# ones (same addresses, suites and keyring) when there are none.
+if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  added=0
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed -E 's/^Types:[[:space:]]*deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      $SUDO tee /etc/apt/sources.list.d/salon-deb-src.sources >/dev/null
+    added=1
+  elif [ -f /etc/apt/sources.list ] && grep -q '^deb ' /etc/apt/sources.list; then
+    grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+      $SUDO tee /etc/apt/sources.list.d/salon-deb-src.list >/dev/null
+    added=1
+  fi
+  if [ "$added" = 1 ]; then
+    echo "setup: added Debian source entries"
+    $SUDO apt-get update -qq
+  fi
 fi

@@ -2,15 +2,19 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <tinyxml2.h>
 #include <string_view>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
@@ -135,6 +139,22 @@ bool parseWhole(const std::string& text, T& out)
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
+#if defined(__EMSCRIPTEN__)
+// The web build's C++ library has no floating-point from_chars/to_chars.
+template <typename T>
+    requires std::is_floating_point_v<T>
+bool parseWhole(const std::string& text, T& out)
+{
+    if (text.empty() || std::isspace((unsigned char)text[0])) return false;
+    char* end = nullptr;
+    errno = 0;
+    double d = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || errno == ERANGE) return false;
+    out = T(d);
+    return true;
+}
+#endif
+
 bool parseNumber(const std::string& text, double& out)
 {
     if (text == "true") { out = 1; return true; }
@@ -150,12 +170,31 @@ std::string shortestText(T value)
     return ec == std::errc() ? std::string(buf, ptr) : std::string("0");
 }
 
+#if defined(__EMSCRIPTEN__)
+// The shortest of the usual precisions that reads back as the same value.
+template <typename T>
+    requires std::is_floating_point_v<T>
+std::string shortestText(T value)
+{
+    char buf[64];
+    for (int precision = std::is_same_v<T, float> ? 6 : 15; precision <= 17; ++precision) {
+        snprintf(buf, sizeof buf, "%.*g", precision, double(value));
+        if (T(std::strtod(buf, nullptr)) == value) break;
+    }
+    return buf;
+}
+#endif
+
 bool fileExists(const std::string& path)
 {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
 }
 } // namespace
+
+std::function<void()> UserDefault::s_onSaved;
+
+void UserDefault::setOnSaved(std::function<void()> callback) { s_onSaved = std::move(callback); }
 
 UserDefault* UserDefault::getInstance()
 {
@@ -425,6 +464,7 @@ bool UserDefault::save()
     _dirty = false;
     _warnedWrite = false;
     ++_writes;
+    if (s_onSaved) s_onSaved();
     return true;
 }
 

@@ -20,6 +20,7 @@
 //
 // Main thread only in the game; the calls lock, so a stray call from another
 // thread is safe, but nothing here calls back.
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -60,6 +61,9 @@ public:
     // Sets write the file themselves; flush() retries a write that failed
     // earlier (disk full, read-only folder). Returns true when the file is up to date.
     bool flush();
+    // Runs after every successful write of the file (a platform whose files
+    // live in memory copies them to lasting storage then).
+    static void setOnSaved(std::function<void()> callback);
     // Full path of the store file (which may not exist yet).
     const std::string& getFilePath() const { return _path; }
 
@@ -101,6 +105,7 @@ private:
     bool _warnedWrite = false;  // the write failure was logged
     int _batchDepth = 0;        // open Batches: writes wait for the last one
     int _writes = 0;
+    static std::function<void()> s_onSaved;
 };
 
 } // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GLViewHeadless.h"
+#include "engine/platform/GLViewWeb.h"
 #include "engine/platform/GLViewSDL.h"
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"
@@ -26,6 +27,9 @@ GLContextAttrs GLView::getGLContextAttrs() { return g_attrs; }
 
 GLView* GLView::createWithRect(const std::string& title, const Rect& rect)
 {
+#if defined(__EMSCRIPTEN__)
+    return GLViewWeb::create(); // the page's canvas, whatever size it is shown at
+#else
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((display && *display) || (wayland && *wayland)) {
@@ -33,6 +37,7 @@ GLView* GLView::createWithRect(const std::string& title, const Rect& rect)
         log("view: no window could be opened; drawing headless instead");
     }
     return GLViewHeadless::create(int(rect.size.width), int(rect.size.height));
+#endif
 }
 
 void GLView::setFrameSize(float w, float h)

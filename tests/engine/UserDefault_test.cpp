@@ -464,3 +464,33 @@ TEST_F(UserDefaultTest, TwoWritersNeverPublishAnEmptyOrHalfFile)
 }
 
 } // namespace
+
+// A platform whose files live in memory copies them on after each write: the
+// hook runs once per rewrite that reached the file, with the file complete,
+// and not for a write that failed or for a set that changed nothing.
+TEST_F(UserDefaultTest, TheSavedHookRunsOnceForEachWriteThatReachedTheFile)
+{
+    struct Unhook {
+        ~Unhook() { UserDefault::setOnSaved(nullptr); }
+    } unhook;
+    std::vector<std::string> seen; // the file as it was when the hook ran
+    UserDefault::setOnSaved([&] { seen.push_back(readFile(storePath())); });
+    UserDefault* ud = UserDefault::getInstance();
+    ud->setIntegerForKey("golds", 5);
+    ud->setIntegerForKey("golds", 5);
+    {
+        UserDefault::Batch one;
+        ud->setBoolForKey("music", false);
+        ud->setBoolForKey("sound", false);
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[0].find("golds"), std::string::npos);
+    EXPECT_NE(seen[1].find("sound"), std::string::npos);
+
+    // A data folder that cannot hold the file: the write fails, the hook stays quiet.
+    writeFile(dir + "not-a-folder", "x");
+    FileUtils::getInstance().setWritablePath(dir + "not-a-folder/");
+    UserDefault::destroyInstance();
+    UserDefault::getInstance()->setIntegerForKey("golds", 7);
+    EXPECT_EQ(seen.size(), 2u);
+}

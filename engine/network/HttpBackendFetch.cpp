@@ -1,0 +1,187 @@
+// The web build's HTTP back end: the browser's fetch through emscripten_fetch
+// behind the same HttpClient interface as the libcurl one (HttpClient.cpp, which
+// the web build leaves out). The browser runs the transfers itself, so there is
+// no worker thread: each reply comes back on the main thread, is posted to the
+// MainThreadQueue like the other back end's, and the transfer is bracketed with
+// beginWork()/endWork(). The browser follows redirects and verifies TLS; only
+// http and https addresses are sent.
+#if defined(__EMSCRIPTEN__)
+#include "engine/network/HttpClient.h"
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/base/Trace.h"
+#include <emscripten/fetch.h>
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <map>
+
+namespace eng {
+
+namespace {
+HttpClient* g_client = nullptr;
+
+struct Outcome {
+    bool succeed = false;
+    long code = 0;
+    std::vector<char> data;
+    std::string error;
+};
+
+bool isHttpAddress(const std::string& url)
+{
+    auto starts = [&](const char* scheme) {
+        size_t n = std::strlen(scheme);
+        if (url.size() <= n) return false;
+        for (size_t i = 0; i < n; ++i)
+            if (std::tolower((unsigned char)url[i]) != scheme[i]) return false;
+        return true;
+    };
+    return starts("http://") || starts("https://");
+}
+} // namespace
+
+struct HttpClient::Core {
+    HttpClient* owner = nullptr;
+    std::map<unsigned long long, RefPtr<HttpRequest>> waiting;
+    // Transfers the browser still runs, closed when the client goes.
+    std::map<unsigned long long, emscripten_fetch_t*> active;
+    unsigned long long nextId = 1;
+    std::weak_ptr<Core> self;
+
+    void post(unsigned long long id, Outcome outcome);
+    void deliver(unsigned long long id, Outcome& outcome);
+};
+
+namespace {
+// Each fetch carries its transfer id and the client's core, held weakly.
+struct FetchContext {
+    std::function<void(Outcome)> done; // hands the outcome to the client, if it is still there
+    std::vector<char> body;            // kept alive until the fetch ends
+};
+
+void finished(emscripten_fetch_t* fetch)
+{
+    auto* context = static_cast<FetchContext*>(fetch->userData);
+    Outcome o;
+    o.code = fetch->status;
+    if (o.code == 0) {
+        o.error = fetch->statusText[0] ? fetch->statusText : "no reply (network error, refused or timed out)";
+    } else {
+        o.succeed = o.code >= 200 && o.code < 300;
+        if (!o.succeed) o.error = "HTTP " + std::to_string(o.code);
+        if (fetch->data && fetch->numBytes > 0) o.data.assign(fetch->data, fetch->data + fetch->numBytes);
+    }
+    context->done(std::move(o));
+    emscripten_fetch_close(fetch);
+    delete context;
+}
+} // namespace
+
+void HttpClient::Core::post(unsigned long long id, Outcome outcome)
+{
+    MainThreadQueue::instance().post([weak = self, id, outcome = std::move(outcome)]() mutable {
+        if (auto core = weak.lock()) core->deliver(id, outcome);
+    });
+    MainThreadQueue::instance().endWork();
+}
+
+void HttpClient::Core::deliver(unsigned long long id, Outcome& outcome)
+{
+    auto it = waiting.find(id);
+    if (it == waiting.end() || !owner) return;
+    RefPtr<HttpRequest> request = std::move(it->second);
+    waiting.erase(it);
+
+    Trace::instance().record("http-reply", {{"url", request->getUrl()}, {"tag", request->getTag()},
+                                            {"code", (long long)outcome.code}, {"success", outcome.succeed}});
+    auto* response = new HttpResponse(request.get());
+    response->setSucceed(outcome.succeed);
+    response->setResponseCode(outcome.code);
+    response->setResponseData(std::move(outcome.data));
+    response->setErrorBuffer(outcome.error);
+    if (const auto& callback = request->getResponseCallback()) callback(owner, response);
+    response->release();
+}
+
+HttpClient* HttpClient::getInstance()
+{
+    if (!g_client) g_client = new HttpClient();
+    return g_client;
+}
+
+void HttpClient::destroyInstance()
+{
+    HttpClient* client = g_client;
+    g_client = nullptr;
+    delete client;
+}
+
+HttpClient::HttpClient() : _core(std::make_shared<Core>())
+{
+    _core->owner = this;
+    _core->self = _core;
+}
+
+HttpClient::~HttpClient()
+{
+    if (g_client == this) g_client = nullptr;
+    _core->owner = nullptr;
+    // Abandoned: their replies will never be delivered, so the frame stops waiting.
+    for (auto& [id, fetch] : _core->active) {
+        delete static_cast<FetchContext*>(fetch->userData);
+        emscripten_fetch_close(fetch);
+        MainThreadQueue::instance().endWork();
+    }
+    _core->active.clear();
+    _core->waiting.clear();
+}
+
+void HttpClient::setTimeoutForConnect(int seconds) { _connectTimeout = std::max(1, seconds); }
+void HttpClient::setTimeoutForRead(int seconds) { _readTimeout = std::max(1, seconds); }
+
+void HttpClient::send(HttpRequest* request)
+{
+    if (!request) return;
+    const bool post = request->getRequestType() == HttpRequest::Type::POST;
+    Trace::instance().record("http", {{"method", post ? "POST" : "GET"}, {"url", request->getUrl()},
+                                      {"tag", request->getTag()}});
+    unsigned long long id = _core->nextId++;
+    _core->waiting[id] = request;
+    MainThreadQueue::instance().beginWork();
+    if (!isHttpAddress(request->getUrl())) {
+        Outcome o;
+        o.error = "only http and https addresses are fetched";
+        _core->post(id, std::move(o));
+        return;
+    }
+    auto* context = new FetchContext;
+    context->done = [weak = std::weak_ptr<Core>(_core), id](Outcome o) {
+        if (auto core = weak.lock()) {
+            core->active.erase(id);
+            core->post(id, std::move(o));
+        } else {
+            MainThreadQueue::instance().endWork();
+        }
+    };
+    if (post) context->body = request->getRequestData();
+
+    emscripten_fetch_attr_t attr;
+    emscripten_fetch_attr_init(&attr);
+    std::strcpy(attr.requestMethod, post ? "POST" : "GET");
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    // The browser has no separate connect timeout: the whole transfer gets the read one.
+    attr.timeoutMSecs = unsigned(std::max(_connectTimeout, _readTimeout)) * 1000u;
+    attr.userData = context;
+    attr.onsuccess = finished;
+    attr.onerror = finished;
+    if (post && !context->body.empty()) {
+        attr.requestData = context->body.data();
+        attr.requestDataSize = context->body.size();
+    }
+    emscripten_fetch_t* fetch = emscripten_fetch(&attr, request->getUrl().c_str());
+    if (fetch) _core->active[id] = fetch;
+}
+
+} // namespace eng
+#endif

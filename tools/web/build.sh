@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the web build into build-web/: the desktop build's generated assets
+# (build/assets), the libraries for WebAssembly (build-deps.sh, once), then
+# the page, emcc's salon.{js,wasm,data,worker.js} and index.html.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+JOBS="${JOBS:-$(nproc)}"
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target assets -j "$JOBS"
+DEPS="$(JOBS="$JOBS" tools/web/build-deps.sh)"
+export PKG_CONFIG_LIBDIR="$DEPS/lib/pkgconfig"
+emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DSALON_WEB_DEPS="$DEPS" -DSALON_WEB_ASSETS="$PWD/build/assets" >/dev/null
+cmake --build build-web -j "$JOBS"

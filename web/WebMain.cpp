@@ -1,0 +1,137 @@
+// The browser entry point: the game's files come preloaded under /assets, the
+// writable directory is /data (the browser's lasting storage, IndexedDB,
+// copied in before the game starts and copied back after every settings
+// write), and the frame loop runs on the page's animation frames.
+#include "app/Audio.h"
+#include "app/GameApplication.h"
+#include "promo/PromoServerUrl.h"
+#include "engine/engine.h"
+#include "engine/platform/GLViewWeb.h"
+#include "toolkit/web/WebToolkit.h"
+#include <emscripten/emscripten.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace eng;
+
+namespace {
+std::unique_ptr<GameApplication> g_app;
+GLViewWeb* g_view = nullptr;
+std::string g_text; // what the last text hook returned
+
+void frame()
+{
+    auto* director = Director::getInstance();
+    if (director->isEnded()) {
+        emscripten_cancel_main_loop();
+        EM_ASM({ if (Module.salonEnded) Module.salonEnded(); });
+        return;
+    }
+    g_view->pollEvents();
+    director->mainLoop();
+    // For the browser tests and the start-up figure: when the selection first showed.
+    static bool selectionShown = false;
+    if (!selectionShown && director->getRunningSceneClassName() == "ChooseScene") {
+        selectionShown = true;
+        EM_ASM({ Module.salonFirstSelection = performance.now(); });
+    }
+}
+
+// Settings written to /data go on to the browser's lasting storage.
+void persistData() { MAIN_THREAD_ASYNC_EM_ASM({ salonPersistData(); }); }
+} // namespace
+
+extern "C" {
+
+// Called by the page once /data holds what was stored.
+EMSCRIPTEN_KEEPALIVE void salon_start()
+{
+    auto& fu = FileUtils::getInstance();
+    fu.setResourceRoot("/assets/");
+    fu.setWritablePath("/data/");
+    UserDefault::setOnSaved(persistData);
+    // The promotion server: ?promo=<address> on the page, else the page's own server.
+    PromoServerUrl::set(emscripten_run_script_string(
+        "new URLSearchParams(location.search).get('promo') || (location.origin + '/promo')"));
+    g_app = std::make_unique<GameApplication>();
+    g_app->initGLContextAttrs();
+    g_view = GLViewWeb::create("#canvas");
+    if (!g_view) {
+        EM_ASM({ if (Module.salonFailed) Module.salonFailed("This browser cannot draw the game (no WebGL)."); });
+        return;
+    }
+    g_view->retain();
+    toolkit::WebToolkit::install();
+    GameApplication* app = g_app.get();
+    g_view->onEnterBackground = [app] { app->applicationDidEnterBackground(); };
+    g_view->onEnterForeground = [app] { app->applicationWillEnterForeground(); };
+    auto* director = Director::getInstance();
+    director->setOpenGLView(g_view);
+    // Back-key presses the game received, for the browser tests.
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [](EventKeyboard::KeyCode code, Event*) {
+        if (code == EventKeyboard::KeyCode::KEY_BACK) EM_ASM({ Module.salonBackKeys = (Module.salonBackKeys || 0) + 1; });
+    };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(keys, -1000);
+    if (!app->applicationDidFinishLaunching()) {
+        EM_ASM({ if (Module.salonFailed) Module.salonFailed("The game could not start."); });
+        return;
+    }
+    emscripten_set_main_loop(frame, 0, false);
+    EM_ASM({ Module.salonStarted = true; });
+}
+
+// The browser's back button (the page keeps one history entry for it).
+EMSCRIPTEN_KEEPALIVE void salon_back_button()
+{
+    if (g_view) g_view->backButton();
+}
+
+// ---- hooks the browser tests use ----
+
+// Class name of the running scene ("" before the first).
+EMSCRIPTEN_KEEPALIVE const char* salon_scene()
+{
+    g_text = Director::getInstance()->getRunningSceneClassName();
+    return g_text.c_str();
+}
+
+// Frames drawn so far.
+EMSCRIPTEN_KEEPALIVE int salon_frames() { return int(Director::getInstance()->getTotalFrames()); }
+
+// The next frame, read back before the browser shows it, as a PNG in
+// Module.salonCapture (Module.salonCaptures counts them).
+EMSCRIPTEN_KEEPALIVE void salon_capture()
+{
+    if (!g_view) return;
+    g_view->afterNextFrame([] {
+        const char* path = "/tmp/salon-capture.png";
+        if (!g_view->saveScreenshot(path)) return;
+        EM_ASM({ salonCaptured(UTF8ToString($0)); }, path);
+    });
+}
+
+// A toolkit call with string arguments, as the game makes it: 1 or 0 for a
+// boolean result (0 for none), -1 when the toolkit has no such method.
+EMSCRIPTEN_KEEPALIVE int salon_toolkit_call(const char* method, const char* signature, const char* a, const char* b)
+{
+    std::vector<JavaValue> args;
+    for (const char* s : {a, b})
+        if (s) args.push_back(JavaValue::ofString(s));
+    JavaResult r = JavaBridge::call("cn/nelvora/toolkit/FunctionLibrary", method, signature, args);
+    return r.found ? (r.value.z ? 1 : 0) : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE int salon_music_on() { return Audio::getInstance()->getMusicCanPlay() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void salon_set_music(int on) { Audio::getInstance()->setMusicCanPlay(on != 0); }
+
+} // extern "C"
+
+int main()
+{
+    log("salon: starting in the browser");
+    // Copy what IndexedDB holds into /data, then start.
+    EM_ASM({ salonMountData(function() { Module._salon_start(); }); });
+    return 0;
+}
