@@ -105,6 +105,9 @@ EMSCRIPTEN_KEEPALIVE int salon_frames() { return int(Director::getInstance()->ge
 EMSCRIPTEN_KEEPALIVE void salon_capture()
 {
     if (!g_view) return;
+    // A still screen is not redrawn, and the canvas keeps no drawing buffer
+    // after it is shown: ask for the next frame to be drawn.
+    g_view->invalidate();
     g_view->afterNextFrame([] {
         const char* path = "/tmp/salon-capture.png";
         if (!g_view->saveScreenshot(path)) return;
