@@ -44,7 +44,7 @@ for t in "${TARGETS[@]}"; do
   mkdir -p "$corpus" "$crashes" "$(dirname "$log")"
   echo "fuzz: $name for ${SECONDS_EACH}s"
   if "$BUILD/fuzz/${name}_fuzz" "$corpus" "fuzz/seeds/$name" -dict="fuzz/dict/$dict.dict" \
-       -max_total_time="$SECONDS_EACH" -timeout=10 -artifact_prefix="$crashes/" -print_final_stats=1 \
+       -max_total_time="$SECONDS_EACH" -seed="${SALON_FUZZ_SEED:-0}" -timeout=10 -artifact_prefix="$crashes/" -print_final_stats=1 \
        >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     summary+=("$(printf '%-18s %10s runs %6s corpus files' "$name" "${runs:-?}" "$(ls "$corpus" | wc -l)")")

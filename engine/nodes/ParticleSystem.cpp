@@ -14,7 +14,12 @@ namespace eng {
 namespace {
 constexpr uint32_t kSeed = 0x5a10u;
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+// Not a number counts as 0: a colour channel becomes a byte, where NaN is undefined.
+float clamp01(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
+// A particle's changes are spread over at least this long: over a life of
+// almost nothing they would be infinite, and infinity times a frame of no
+// time is not a number.
+constexpr float kShortestLife = 1e-3f;
 
 // A blend factor a particle file may name: the GL factors of ES 2.
 bool isBlendFactor(double v)
@@ -191,7 +196,7 @@ void ParticleSystem::addParticle()
                   clamp01(_startColor.a + _startColorVar.a * random11())};
     Color4F end{clamp01(_endColor.r + _endColorVar.r * random11()), clamp01(_endColor.g + _endColorVar.g * random11()),
                 clamp01(_endColor.b + _endColorVar.b * random11()), clamp01(_endColor.a + _endColorVar.a * random11())};
-    float life = p.timeToLive > 0 ? p.timeToLive : 1.0f;
+    float life = p.timeToLive > 0 ? std::max(p.timeToLive, kShortestLife) : 1.0f;
     p.color = start;
     p.deltaColor = {(end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life,
                     (end.a - start.a) / life};

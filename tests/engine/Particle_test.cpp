@@ -241,3 +241,24 @@ TEST_F(ParticleTest, AnAtlasFrameOfNoNumbersIsSkipped)
 }
 
 } // namespace
+
+namespace {
+
+// A life of almost nothing (a denormal lifespan) spreads a colour change over
+// no time: the change was infinite, and a frame of no elapsed time then made
+// the colour not a number, which no byte can hold (the sanitizer build stops
+// on it).
+TEST_F(ParticleTest, AnAlmostZeroLifespanKeepsEveryColourANumber)
+{
+    auto* scene = Scene::create();
+    auto* ps = ParticleSystemQuad::create(
+        writeEffect("short.plist", {{"maxParticles", "36"}, {"particleLifespan", "1.41e-45"}, {"finishColorGreen", "0"}}));
+    ASSERT_NE(ps, nullptr);
+    ps->setPosition(Vec2(360, 640));
+    scene->addChild(ps);
+    runScene(scene);
+    for (float dt : {0.0f, 1 / 60.0f, 0.25f, 0.0f, 1 / 60.0f}) Director::getInstance()->mainLoop(dt);
+    EXPECT_LE(ps->getParticleCount(), 36);
+}
+
+} // namespace
