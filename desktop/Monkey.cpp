@@ -243,7 +243,7 @@ std::string Monkey::rub(const MonkeyStage& s, Point from)
         p = allowed(s, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
         out += format("move %.1f %.1f\n", p.x, p.y);
     }
-    const int frames = 20 + below(160);
+    const int frames = 30 + below(200);
     if (chance(0.5)) {
         // Round and round.
         const double rx = uniform(20, 0.25 * s.width), ry = uniform(20, 0.15 * s.height);
@@ -256,8 +256,8 @@ std::string Monkey::rub(const MonkeyStage& s, Point from)
         }
     } else {
         // To and fro over a patch, row by row, as a cream is spread.
-        const double w = uniform(60, 0.6 * s.width), h = uniform(60, 0.3 * s.height);
-        const int rows = 2 + below(5);
+        const double w = uniform(0.2, 0.8) * s.width, h = uniform(0.1, 0.45) * s.height;
+        const int rows = 2 + below(6);
         for (int i = 1; i <= frames; ++i) {
             const double f = double(i) / frames * rows;
             const int row = std::min(int(f), rows - 1);
@@ -306,7 +306,7 @@ std::string Monkey::next(const MonkeyStage& s)
         gesture == Gesture::Flurry) {
         t = pickTarget(s);
         // A tool goes on being used for a while: treatments take more than one rub.
-        if (gesture == Gesture::RubTarget && !_lastRub.empty() && chance(0.6))
+        if (gesture == Gesture::RubTarget && !_lastRub.empty() && chance(0.7))
             for (size_t i = 0; i < s.targets.size(); ++i)
                 if (keyOf(s, s.targets[i]) == _lastRub) t = int(i);
         if (t < 0) gesture = gesture == Gesture::TapTarget ? Gesture::TapAnywhere : Gesture::DragAnywhere;
