@@ -73,10 +73,10 @@ TEST(MonkeyPlayTest, AFewSeedsPlayAMinuteEachWithNoFaultAndGoPastTheMenus)
 TEST(MonkeyPlayTest, ARunsLogReplayedAsAScriptPlaysTheSameGame)
 {
     SalonProcess monkey("monkey"), replay("replay");
-    const SalonRun played = monkey.run("--monkey 4 --seconds 15 --monkey-log " + monkey.path("monkey.txt") + " --trace " +
+    const SalonRun played = monkey.run("--monkey 3 --seconds 20 --monkey-log " + monkey.path("monkey.txt") + " --trace " +
                                        monkey.path("t.jsonl"));
     ASSERT_EQ(played.code, 0) << played.output;
-    const SalonRun replayed = replay.run("--seconds 15 --script " + monkey.path("monkey.txt") + " --trace " + replay.path("t.jsonl"));
+    const SalonRun replayed = replay.run("--seconds 20 --script " + monkey.path("monkey.txt") + " --trace " + replay.path("t.jsonl"));
     ASSERT_EQ(replayed.code, 0) << replayed.output;
     ASSERT_GE(scenes(monkey).size(), 3u);
     EXPECT_EQ(scenes(replay), scenes(monkey));
