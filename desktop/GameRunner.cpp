@@ -204,6 +204,8 @@ bool GameRunner::playMonkey(std::string& error)
         }
         fprintf(log, "# monkey %llu: replay with build/salon --headless --size %dx%d --script %s\n",
                 (unsigned long long)*_options.monkey, _options.width, _options.height, _options.monkeyLog.c_str());
+        if (!_options.script.empty())
+            fprintf(log, "# played after the script %s: put that one first to replay\n", _options.script.c_str());
     }
     bool ok = Monkey::run(*_options.monkey, log, [this] { return _time; }, [this](const ScriptCommand& c) { return runCommand(c); }, error);
     if (log) {
