@@ -244,7 +244,19 @@ std::string Monkey::rub(const MonkeyStage& s, Point from)
         out += format("move %.1f %.1f\n", p.x, p.y);
     }
     const int frames = 30 + below(200);
-    if (chance(0.5)) {
+    const double kind = uniform();
+    if (kind < 0.3) {
+        // Over the whole middle, row by row, slowly: a treatment done thoroughly.
+        const int rows = 6 + below(4), perRow = 30 + below(20);
+        const double x0 = 0.12 * s.width, x1 = 0.88 * s.width, y0 = uniform(0.72, 0.8) * s.height,
+                     y1 = uniform(0.3, 0.4) * s.height;
+        for (int row = 0; row < rows; ++row)
+            for (int i = 1; i <= perRow; ++i) {
+                const double f = double(i) / perRow, along = row % 2 ? 1 - f : f;
+                p = allowed(s, {float(x0 + along * (x1 - x0)), float(y0 + (y1 - y0) * row / (rows - 1))});
+                out += format("move %.1f %.1f\n", p.x, p.y);
+            }
+    } else if (kind < 0.65) {
         // Round and round.
         const double rx = uniform(20, 0.25 * s.width), ry = uniform(20, 0.15 * s.height);
         const double a = uniform(2, 12), b = uniform(2, 12), pa = uniform(0, 6.283), pb = uniform(0, 6.283);
