@@ -1,6 +1,7 @@
 #include "desktop/GameRunner.h"
 #include "promo/PromoServerUrl.h"
 #include "desktop/GalleryScene.h"
+#include "desktop/Monkey.h"
 #include "engine/engine.h"
 #include "toolkit/desktop/DesktopToolkit.h"
 #include <SDL2/SDL.h>
@@ -198,6 +199,27 @@ bool GameRunner::runCommand(const ScriptCommand& c)
     return true;
 }
 
+bool GameRunner::playMonkey(std::string& error)
+{
+    FILE* log = nullptr;
+    if (!_options.monkeyLog.empty()) {
+        if (!(log = fopen(_options.monkeyLog.c_str(), "w"))) {
+            error = "cannot write '" + _options.monkeyLog + "'";
+            return false;
+        }
+        fprintf(log, "# monkey %llu: replay with build/salon --headless --size %dx%d --script %s\n",
+                (unsigned long long)*_options.monkey, _options.width, _options.height, _options.monkeyLog.c_str());
+        if (!_options.script.empty())
+            fprintf(log, "# played after the script %s: put that one first to replay\n", _options.script.c_str());
+    }
+    bool ok = Monkey::run(*_options.monkey, log, [this] { return _time; }, [this](const ScriptCommand& c) { return runCommand(c); }, error);
+    if (log) {
+        fprintf(log, "# ended at %.2f s\n", _time);
+        fclose(log);
+    }
+    return ok;
+}
+
 int GameRunner::run(const Options& options, Application* app)
 {
     if (!setUp(options, app)) return 1;
@@ -208,6 +230,14 @@ int GameRunner::run(const Options& options, Application* app)
         if (!running) break;
         running = runCommand(c);
         if (options.seconds && _time + 1e-9 >= *options.seconds) running = false;
+    }
+    if (running && options.monkey) {
+        std::string error;
+        if (!playMonkey(error)) {
+            fprintf(stderr, "salon: monkey: %s\n", error.c_str());
+            _failed = true;
+        }
+        running = false;
     }
     if (running) {
         if (options.seconds) {

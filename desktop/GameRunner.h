@@ -6,6 +6,7 @@
 #include "desktop/Script.h"
 #include "engine/base/Clock.h"
 #include <memory>
+#include <string>
 
 namespace eng { class Application; class GLView; }
 
@@ -21,6 +22,8 @@ private:
     bool frame();
     bool runCommand(const ScriptCommand& c);
     bool runFor(double seconds);
+    // Random play (desktop/Monkey.h); false with `error` on a fault of the monkey or its log.
+    bool playMonkey(std::string& error);
     double now() const { return _time; }
 
     Options _options;

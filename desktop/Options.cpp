@@ -1,5 +1,7 @@
 #include "desktop/Options.h"
 #include "desktop/Script.h"
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +71,18 @@ bool Options::parse(int argc, char** argv, std::string& error)
                 return false;
             }
             gallery = int(page);
+        } else if (a == "--monkey") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            errno = 0;
+            unsigned long long seed = strtoull(v.c_str(), &end, 10);
+            if (v.empty() || !isdigit(uint8_t(v[0])) || !end || *end || errno) {
+                error = "--monkey wants a seed, a whole number from 0; got '" + v + "'";
+                return false;
+            }
+            monkey = uint64_t(seed);
+        } else if (a == "--monkey-log") {
+            if (!value(monkeyLog)) return false;
         } else {
             error = "unknown flag '" + a + "' (see --help)";
             return false;
@@ -90,5 +104,7 @@ const char* Options::usage()
            "  --promo-url URL     the promotion server (http or https, e.g. http://127.0.0.1:8767)\n"
            "  --assets DIR        packaged assets (default: assets/ beside the executable)\n"
            "  --gallery N         show page N of every atlas frame instead of the game\n"
-           "  --stats             corner with frames a second, draw calls, quads, texture memory (also traced)\n";
+           "  --stats             corner with frames a second, draw calls, quads, texture memory (also traced)\n"
+           "  --monkey SEED       random play from a seed (bound it with --seconds)\n"
+           "  --monkey-log FILE   write the monkey's gestures as a script (replay with --script)\n";
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Command-line flags of the desktop build.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,8 @@ struct Options {
     std::string promoUrl;            // --promo-url URL of the promotion server (default: the build's)
     bool stats = false;              // --stats: figures in a corner of the frame and once a second in the trace
     int gallery = -1;                // --gallery N: page N of every atlas frame instead of the game
+    std::optional<uint64_t> monkey;  // --monkey SEED: random play (after the script, if any)
+    std::string monkeyLog;           // --monkey-log FILE: the monkey's gestures, as a script
     bool help = false;
 
     // Parses argv; false with `error` set on a bad flag.

@@ -74,8 +74,9 @@ void ExitDialog::initView()
         Sprite* text = vaq_CreateSprite(glyph);
         text->setPosition(Vec2::ZERO);
         b->addChild(text);
+        return b;
     };
-    button(0.285f, "ad_tc.png", [this] { onGameEnd(); });
+    m_quit = button(0.285f, "ad_tc.png", [this] { onGameEnd(); });
     button(0.715f, "ad_zw.png", [this] { onBack(); });
 
     CPlatformDelegate::getInstance()->doEventByName(vaq_PictureName("quitAD%d", m_index));

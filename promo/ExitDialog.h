@@ -23,6 +23,8 @@ public:
     void setDismissCallback(const Callback& cb) { m_dismissCallback = cb; }
     virtual vaqUIButton* getContainer() const { return m_container; }
     virtual void setContainer(vaqUIButton* v) { m_container = v; }
+    // The quit button once built (a child), so players that play from outside can leave it alone.
+    vaqUIButton* getQuitButton() const { return m_quit; }
 
     void initView();
     // The picture: the store page of its game, and "quitAD%d_click".
@@ -42,6 +44,7 @@ protected:
 
 private:
     vaqUIButton* m_container = nullptr; // child
+    vaqUIButton* m_quit = nullptr;      // child
     Callback m_confirmCallback;
     Callback m_dismissCallback;
     int m_index = 0;

@@ -93,6 +93,15 @@ void EventDispatcher::removeAllEventListeners()
 
 size_t EventDispatcher::listenerCount() const { return _listeners.size(); }
 
+std::vector<Node*> EventDispatcher::touchTargets()
+{
+    std::vector<Node*> nodes;
+    for (auto& l : orderedListeners(EventListener::Type::TouchOneByOne))
+        if (l->_enabled && l->_node && std::find(nodes.begin(), nodes.end(), l->_node) == nodes.end())
+            nodes.push_back(l->_node);
+    return nodes;
+}
+
 std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(EventListener::Type type)
 {
     std::unordered_map<const Node*, int> order;

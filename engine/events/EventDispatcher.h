@@ -33,6 +33,10 @@ public:
     void setEnabled(bool on) { _enabled = on; }
     bool isEnabled() const { return _enabled; }
     size_t listenerCount() const;
+    // The nodes whose enabled touch listeners a new touch would ask now, in
+    // the order it would ask them (the top-most drawn first), each once. For
+    // tools that play the game from outside, such as the desktop's monkey.
+    std::vector<Node*> touchTargets();
 
     // The running scene's root, whose tree gives the drawing order (the director sets it).
     void setSceneRoot(Node* root) { _sceneRoot = root; }

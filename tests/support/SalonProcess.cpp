@@ -9,10 +9,11 @@ namespace fs = std::filesystem;
 
 namespace testsupport {
 
-SalonProcess::SalonProcess()
+SalonProcess::SalonProcess(const std::string& part)
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "salon";
+    if (!part.empty()) name += "." + part;
     for (auto& ch : name)
         if (ch == '/') ch = '_';
     _dir = fs::temp_directory_path() / ("salon-e2e-" + std::to_string(getpid())) / name;

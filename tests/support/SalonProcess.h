@@ -14,8 +14,9 @@ struct SalonRun {
 
 class SalonProcess {
 public:
-    // A fresh working folder named after the running test.
-    SalonProcess();
+    // A fresh working folder named after the running test (and `part`, for
+    // several runs side by side in one test).
+    explicit SalonProcess(const std::string& part = "");
     ~SalonProcess();
     // Runs `build/salon --headless --data-dir <dir>/data <args>`; photos land in <dir>/data/Pictures.
     SalonRun run(const std::string& args) const;
