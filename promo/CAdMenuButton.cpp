@@ -22,8 +22,17 @@ bool CAdMenuButton::initButton()
     m_button = vaqUISpriteEx::create();
     m_button->setEndTouchCallback(CallFunc::create([this] { _onAdDownFinished(); }));
     addChild(m_button);
-    CSingleton<CMyGamesManager>::getInstance()->setDownFinishedCall(CallFunc::create([this] { _onAdDownFinished(); }));
+    CSingleton<CMyGamesManager>::getInstance()->setDownFinishedCall(CallFunc::create([this] { _onListFinished(); }));
     return true;
+}
+
+void CAdMenuButton::_onListFinished()
+{
+    // An empty list finishes its chain at once: asking again from here would
+    // ask the server back to back for as long as the game runs. Until a list
+    // holds a game, only a tap asks again.
+    if (CSingleton<CMyGamesManager>::getInstance()->getGamesInfoByType(CMyGamesManager::eFullScreen).empty()) return;
+    _onAdDownFinished();
 }
 
 CAdMenuButton::~CAdMenuButton()

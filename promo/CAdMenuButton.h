@@ -18,6 +18,8 @@ public:
     void showAd(eng::Node* parent);
     // Opens the pop-up when there is something to show, then asks for a new list.
     void _onAdDownFinished();
+    // A list's chain finished: opens the pop-up as above when the list holds a game.
+    void _onListFinished();
 
     vaqUISpriteEx* getButton() const { return m_button; }
 

@@ -199,3 +199,28 @@ TEST_F(PromotionViewsTest, QuitEndsTheGameWithoutEitherCallback)
 }
 
 } // namespace
+
+namespace {
+
+// A server with no games to promote: each list it sends back finishes its
+// chain at once, and answering that by asking again would keep the game
+// asking the server back to back for as long as it runs.
+TEST_F(PromotionViewsTest, AnEmptyListIsNotAskedForAgainAndAgain)
+{
+    server.setListBody(std::string("{\"Code\":200,\"Data\":[]}"));
+    launch();
+    ASSERT_TRUE(runUntilScene("ChooseScene"));
+    advance(5.0);
+    const size_t lists = server.requests().size();
+    EXPECT_LE(lists, 4u) << "the launch asks twice; then only a tap asks again";
+    EXPECT_EQ(onStage<CAdPopView>(), nullptr);
+    CAdMenuButton* button = nullptr;
+    for (Node* c : Director::getInstance()->getRunningScene()->getChildren())
+        if (auto* b = dynamic_cast<CAdMenuButton*>(c)) button = b;
+    ASSERT_NE(button, nullptr);
+    button->showAd(nullptr); // a tap
+    advance(2.0);
+    EXPECT_EQ(server.requests().size(), lists + 1);
+}
+
+} // namespace
