@@ -55,7 +55,7 @@ void CFileDown::startDownload()
 
 void CFileDown::downloadThread() { run(m_transfer); }
 
-#if !defined(__EMSCRIPTEN__)
+// Both transfers (libcurl here, the browser's fetch in CFileDownFetch.cpp) write through this.
 size_t CFileDown::fileDataProcess(void* data, size_t size, size_t count, void* receiver)
 {
     auto* t = static_cast<Transfer*>(receiver);
@@ -63,6 +63,8 @@ size_t CFileDown::fileDataProcess(void* data, size_t size, size_t count, void* r
     t->curDownSize += int(written);
     return written;
 }
+
+#if !defined(__EMSCRIPTEN__)
 
 void CFileDown::run(std::shared_ptr<Transfer> t)
 {

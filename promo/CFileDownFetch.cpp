@@ -10,14 +10,6 @@
 
 using namespace eng;
 
-size_t CFileDown::fileDataProcess(void* data, size_t size, size_t count, void* receiver)
-{
-    auto* t = static_cast<Transfer*>(receiver);
-    const size_t written = fwrite(data, size, count, t->file);
-    t->curDownSize += int(written);
-    return written;
-}
-
 void CFileDown::run(std::shared_ptr<Transfer> t)
 {
     const std::string partial = t->localPath + ".part";

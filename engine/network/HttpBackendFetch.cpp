@@ -7,6 +7,7 @@
 // http and https addresses are sent.
 #if defined(__EMSCRIPTEN__)
 #include "engine/network/HttpClient.h"
+#include "engine/network/HttpReply.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Trace.h"
@@ -21,12 +22,7 @@ namespace eng {
 namespace {
 HttpClient* g_client = nullptr;
 
-struct Outcome {
-    bool succeed = false;
-    long code = 0;
-    std::vector<char> data;
-    std::string error;
-};
+using Outcome = HttpOutcome;
 
 bool isHttpAddress(const std::string& url)
 {
@@ -92,16 +88,7 @@ void HttpClient::Core::deliver(unsigned long long id, Outcome& outcome)
     if (it == waiting.end() || !owner) return;
     RefPtr<HttpRequest> request = std::move(it->second);
     waiting.erase(it);
-
-    Trace::instance().record("http-reply", {{"url", request->getUrl()}, {"tag", request->getTag()},
-                                            {"code", (long long)outcome.code}, {"success", outcome.succeed}});
-    auto* response = new HttpResponse(request.get());
-    response->setSucceed(outcome.succeed);
-    response->setResponseCode(outcome.code);
-    response->setResponseData(std::move(outcome.data));
-    response->setErrorBuffer(outcome.error);
-    if (const auto& callback = request->getResponseCallback()) callback(owner, response);
-    response->release();
+    deliverHttpReply(owner, request.get(), outcome);
 }
 
 HttpClient* HttpClient::getInstance()

@@ -1,4 +1,5 @@
 #include "engine/network/HttpClient.h"
+#include "engine/network/HttpReply.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Trace.h"
@@ -46,12 +47,7 @@ struct Transfer {
     }
 };
 
-struct Outcome {
-    bool succeed = false;
-    long code = 0;
-    std::vector<char> data;
-    std::string error;
-};
+using Outcome = HttpOutcome;
 
 size_t collectBody(char* data, size_t size, size_t count, void* user)
 {
@@ -194,18 +190,7 @@ void HttpClient::Core::deliver(unsigned long long id, Outcome& outcome)
     if (it == waiting.end() || !owner) return;
     RefPtr<HttpRequest> request = std::move(it->second);
     waiting.erase(it);
-
-    Trace::instance().record("http-reply", {{"url", request->getUrl()}, {"tag", request->getTag()},
-                                            {"code", (long long)outcome.code}, {"success", outcome.succeed}});
-    auto* response = new HttpResponse(request.get());
-    response->setSucceed(outcome.succeed);
-    response->setResponseCode(outcome.code);
-    response->setResponseData(std::move(outcome.data));
-    response->setErrorBuffer(outcome.error);
-    // The callback may send more requests or even destroy the client; after it
-    // returns only locals are touched.
-    if (const auto& callback = request->getResponseCallback()) callback(owner, response);
-    response->release();
+    deliverHttpReply(owner, request.get(), outcome);
 }
 
 void HttpClient::Core::shutdown()
