@@ -7,15 +7,18 @@
 // on a 512 × 512 canvas with a top picture, `rubs a frame` rubs between
 // frame ends (a finger gives several touch moves a frame), and reports
 // rubMs, bareMs (both per 1,000 rubs) and ratio = rub / two bare discs.
-// BM_RubWithTopImage and BM_RubPlain give the absolute times (plain: no top
-// picture). Each timed part ends with glFinish so the software rasteriser's
-// work is counted.
+// twoTargetMs draws the same discs into two bare targets, each once a frame:
+// the least a rub with a top picture can cost, since the rasteriser pays for
+// every switch of target. BM_RubWithTopImage and BM_RubPlain give the
+// absolute times (plain: no top picture). Each timed part ends with glFinish
+// so the software rasteriser's work is counted.
 // Run with a fixed LP_NUM_THREADS (llvmpipe's speed depends on it).
 #include "engine/engine.h"
 #include "engine/render/GL.h"
 #include "gui/CanvasNode.h"
 #include "bench/BenchView.h"
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -70,9 +73,10 @@ void BM_RubAgainstBareDiscs(benchmark::State& state)
     RefPtr<DrawNode> eraser = DrawNode::create();
     eraser->drawSolidCircle(Vec2::ZERO, 30, 0, 50, Color4F(0, 0, 0, 0));
     eraser->setBlendFunc({GL_ONE, GL_ZERO});
+    RefPtr<RenderTexture> second = RenderTexture::create(kSide, kSide);
     RefPtr<CanvasNode> canvas(redCanvas());
     RefPtr<Texture2D> top(solidTexture(Color4B(0, 255, 0, 255)));
-    double bare = 0, rub = 0;
+    double bare = 0, rub = 0, twoTargets = 0;
     for (auto _ : state) {
         target->clear(1, 1, 1, 1);
         glFinish();
@@ -87,6 +91,21 @@ void BM_RubAgainstBareDiscs(benchmark::State& state)
         glFinish();
         bare += millisSince(t0);
 
+        // The same discs as a frame's rubs draw them at the least: each
+        // target once, a disc a rub, with nothing of the canvas around them.
+        t0 = Clock::now();
+        for (int first = 0; first < kRubs; first += perFrame)
+            for (RenderTexture* rt : {target.get(), second.get()}) {
+                rt->begin();
+                for (int i = first; i < std::min(kRubs, first + perFrame); ++i) {
+                    eraser->setPosition(rubPoint(i));
+                    eraser->visit(renderer, AffineTransform::IDENTITY);
+                }
+                rt->end();
+            }
+        glFinish();
+        twoTargets += millisSince(t0);
+
         canvas->setTopImage(Sprite::createWithTexture(top.get()));
         glFinish();
         t0 = Clock::now();
@@ -99,6 +118,7 @@ void BM_RubAgainstBareDiscs(benchmark::State& state)
     const double n = double(state.iterations());
     state.counters["bareMs"] = bare / n;
     state.counters["rubMs"] = rub / n;
+    state.counters["twoTargetMs"] = twoTargets / n;
     state.counters["ratio"] = rub / bare;
 }
 BENCHMARK(BM_RubAgainstBareDiscs)->ArgName("rubsAFrame")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
@@ -108,9 +128,13 @@ void BM_RubWithTopImage(benchmark::State& state)
     benchView();
     RefPtr<CanvasNode> canvas(redCanvas());
     RefPtr<Texture2D> top(solidTexture(Color4B(0, 255, 0, 255)));
+    auto* renderer = Director::getInstance()->getRenderer();
+    int drawCalls = 0;
     for (auto _ : state) {
         canvas->setTopImage(Sprite::createWithTexture(top.get())); // clears the mask, builds the brush
+        renderer->resetStats();
         rubStroke(canvas.get(), 4);
+        drawCalls += renderer->getDrawCalls();
         state.PauseTiming();
         canvas->renderToImg();
         glFinish();
@@ -118,6 +142,8 @@ void BM_RubWithTopImage(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kRubs);
+    // A frame's discs are one draw call a target: 2 a frame here.
+    state.counters["drawCallsAFrame"] = double(drawCalls) / double(state.iterations()) / (kRubs / 4.0);
 }
 BENCHMARK(BM_RubWithTopImage)->Unit(benchmark::kMillisecond);
 

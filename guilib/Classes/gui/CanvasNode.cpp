@@ -131,6 +131,9 @@ void CanvasNode::setTopImage(Sprite* sprite)
     _isRender = false;
     _mask->clear(0, 0, 0, 0);
     _maskBrush = makeDisc(Color4F(0, 0, 0, 1));
+    // The disc is opaque everywhere, so blending would give its own colour:
+    // replacing skips reading the mask back.
+    _maskBrush->setBlendFunc(BlendFunc{GL_ONE, GL_ZERO});
 
     _clip = ClippingNode::create(_mask.get());
     _clip->setInverted(false);
