@@ -139,35 +139,30 @@ bool GLViewWeb::init(const std::string& selector)
     return true;
 }
 
-void GLViewWeb::installCallbacks()
+void GLViewWeb::installCallbacks() { setCallbacks(true); }
+
+// The same list installs the handlers and, on the way out, takes them away.
+void GLViewWeb::setCallbacks(bool on)
 {
     const char* canvas = _selector.c_str();
-    emscripten_set_mousedown_callback(canvas, _input, EM_FALSE, onMouse);
+    void* data = on ? _input : nullptr;
+    auto handler = [on](auto f) { return on ? f : decltype(f)(nullptr); };
+    emscripten_set_mousedown_callback(canvas, data, EM_FALSE, handler(onMouse));
     // Moves and the release are followed outside the canvas too, so a drag off its edge ends.
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, _input, EM_FALSE, onMouse);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, _input, EM_FALSE, onMouse);
-    emscripten_set_touchstart_callback(canvas, _input, EM_FALSE, onTouch);
-    emscripten_set_touchmove_callback(canvas, _input, EM_FALSE, onTouch);
-    emscripten_set_touchend_callback(canvas, _input, EM_FALSE, onTouch);
-    emscripten_set_touchcancel_callback(canvas, _input, EM_FALSE, onTouch);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, _input, EM_FALSE, onKey);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, _input, EM_FALSE, onKey);
-    emscripten_set_visibilitychange_callback(_input, EM_FALSE, onVisibility);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, data, EM_FALSE, handler(onMouse));
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, data, EM_FALSE, handler(onMouse));
+    emscripten_set_touchstart_callback(canvas, data, EM_FALSE, handler(onTouch));
+    emscripten_set_touchmove_callback(canvas, data, EM_FALSE, handler(onTouch));
+    emscripten_set_touchend_callback(canvas, data, EM_FALSE, handler(onTouch));
+    emscripten_set_touchcancel_callback(canvas, data, EM_FALSE, handler(onTouch));
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, data, EM_FALSE, handler(onKey));
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, data, EM_FALSE, handler(onKey));
+    emscripten_set_visibilitychange_callback(data, EM_FALSE, handler(onVisibility));
 }
 
 GLViewWeb::~GLViewWeb()
 {
-    const char* canvas = _selector.c_str();
-    emscripten_set_mousedown_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchstart_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchmove_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchend_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchcancel_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    setCallbacks(false);
     if (_context) emscripten_webgl_destroy_context(_context);
     delete _input;
 }

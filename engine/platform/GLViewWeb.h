@@ -35,6 +35,7 @@ private:
     // Matches the canvas's drawing buffer to its shown size; true when it changed.
     bool followCanvasSize();
     void installCallbacks();
+    void setCallbacks(bool on);
     std::string _selector;
     int _context = 0;
     std::vector<std::function<void()>> _afterFrame;
