@@ -1,10 +1,7 @@
 // Leaving the game right after the save button: the picture is in the data
 // directory, whole, when the process has gone (the run waits for work in
 // flight before it ends, and each headless frame waits for it too).
-#include "gui/vaqUIButton.h"
 #include "scenes/DressUpFixture.h"
-#include "scenes/makeup/CScoreView.h"
-#include "scenes/makeup/RedCarpetLayer.h"
 #include "support/SalonProcess.h"
 #include <filesystem>
 #include <stb/stb_image.h>
@@ -18,24 +15,9 @@ class ExitDuringSaveTest : public dressuptest::DressUpFixture {};
 
 TEST_F(ExitDuringSaveTest, APhotoBeingWrittenAtExitIsNotLost)
 {
-    openDressUp();
-    script.clear();
-    wait(0.6);
-    const Size w = Director::getInstance()->getWinSize();
-    tapAt(Vec2(0.9f * w.width, 0.9f * w.height)); // next: the red carpet
-    wait(1.6); // its interstitial takes every touch until it closes
-    RedCarpetLayer* carpet = nullptr;
-    for (Node* c : Director::getInstance()->getRunningScene()->getChildren())
-        if (auto* r = dynamic_cast<RedCarpetLayer*>(c)) carpet = r;
-    ASSERT_NE(carpet, nullptr);
-    tapAt(carpet->getPhotoButton()->getPosition());
-    wait(1.3);
-    CScoreView* view = nullptr;
-    for (Node* c : Director::getInstance()->getRunningScene()->getChildren())
-        if (auto* v = dynamic_cast<CScoreView*>(c)) view = v;
-    ASSERT_NE(view, nullptr);
-    vaqUIButton* save = view->getSaveButton();
+    vaqUIButton* save = saveButtonOfARedCarpetPhoto();
     ASSERT_NE(save, nullptr);
+    const Size w = Director::getInstance()->getWinSize();
     tapAt(save->convertToWorldSpace(save->getAnchorPointInPoints())); // then the script ends: the game goes
     const std::string replay = wayFromLoading(1, w, Vec2(0.75f, 0.37f), "DressUpScene") + script;
     quit();

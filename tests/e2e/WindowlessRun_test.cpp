@@ -2,10 +2,7 @@
 // reached) goes on headless and behaves as one: its photos stay with its
 // data, out of the player's album, no audio device is opened, and the trace
 // has every kind of toolkit call, each with its answer.
-#include "gui/vaqUIButton.h"
 #include "scenes/DressUpFixture.h"
-#include "scenes/makeup/CScoreView.h"
-#include "scenes/makeup/RedCarpetLayer.h"
 #include "support/SalonProcess.h"
 #include <filesystem>
 
@@ -19,25 +16,9 @@ protected:
     // The dress-up's red carpet, its photo and the save: the replay for the executable.
     std::string photoReplay()
     {
-        openDressUp();
-        script.clear();
-        wait(0.6);
+        vaqUIButton* save = saveButtonOfARedCarpetPhoto();
+        if (!save) return "";
         const Size w = Director::getInstance()->getWinSize();
-        tapAt(Vec2(0.9f * w.width, 0.9f * w.height)); // next: the red carpet
-        wait(1.6); // its interstitial takes every touch until it closes
-        RedCarpetLayer* carpet = nullptr;
-        for (Node* c : Director::getInstance()->getRunningScene()->getChildren())
-            if (auto* r = dynamic_cast<RedCarpetLayer*>(c)) carpet = r;
-        EXPECT_NE(carpet, nullptr);
-        if (!carpet) return "";
-        tapAt(carpet->getPhotoButton()->getPosition());
-        wait(1.3);
-        CScoreView* view = nullptr;
-        for (Node* c : Director::getInstance()->getRunningScene()->getChildren())
-            if (auto* v = dynamic_cast<CScoreView*>(c)) view = v;
-        EXPECT_NE(view, nullptr);
-        if (!view || !view->getSaveButton()) return "";
-        vaqUIButton* save = view->getSaveButton();
         tapAt(save->convertToWorldSpace(save->getAnchorPointInPoints()));
         wait(0.5);
         return wayFromLoading(1, w, Vec2(0.75f, 0.37f), "DressUpScene") + script;

@@ -4,11 +4,14 @@
 // through the engine's touch dispatch (PlayerFixture writes the touches down).
 #include "app/GameData.h"
 #include "gui/MySprite.h"
+#include "gui/vaqUIButton.h"
 #include "gui/vaqUITableView.h"
 #include "scenes/PlayerFixture.h"
 #include "scenes/makeup/DressUpLayer.h"
 #include "scenes/makeup/DressUpListItem.h"
 #include "scenes/makeup/DressUpScene.h"
+#include "scenes/makeup/CScoreView.h"
+#include "scenes/makeup/RedCarpetLayer.h"
 
 namespace dressuptest {
 
@@ -32,6 +35,31 @@ protected:
         wait(0.6); // the buttons and the panel slide in
         eng::Trace::instance().clearCaptured();
         return dressUp;
+    }
+    // From a fresh dress-up of the first princess, as the touches of a new
+    // script: next to the red carpet, its photo; the score view's save button
+    // (null, with a failure, when a step did not come).
+    vaqUIButton* saveButtonOfARedCarpetPhoto()
+    {
+        openDressUp();
+        script.clear();
+        wait(0.6);
+        const eng::Size w = eng::Director::getInstance()->getWinSize();
+        tapAt(eng::Vec2(0.9f * w.width, 0.9f * w.height)); // next: the red carpet
+        wait(1.6); // its interstitial takes every touch until it closes
+        RedCarpetLayer* carpet = nullptr;
+        for (eng::Node* c : eng::Director::getInstance()->getRunningScene()->getChildren())
+            if (auto* r = dynamic_cast<RedCarpetLayer*>(c)) carpet = r;
+        EXPECT_NE(carpet, nullptr);
+        if (!carpet) return nullptr;
+        tapAt(carpet->getPhotoButton()->getPosition());
+        wait(1.3);
+        CScoreView* view = nullptr;
+        for (eng::Node* c : eng::Director::getInstance()->getRunningScene()->getChildren())
+            if (auto* v = dynamic_cast<CScoreView*>(c)) view = v;
+        EXPECT_NE(view, nullptr);
+        EXPECT_TRUE(view && view->getSaveButton());
+        return view ? view->getSaveButton() : nullptr;
     }
     DressUpLayer* layer() const { return dressUp->getDressUpLayer(); }
     eng::Node* photo() const { return dressUp->getPhotoNode(); }
