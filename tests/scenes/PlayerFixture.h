@@ -113,7 +113,13 @@ protected:
                 script.clear();
                 shotDir = out;
                 const std::string replay = record(princess, frame);
+                // Each replay runs on a data directory of its own; so does the
+                // next recording, or its day's fifth red carpet would bring
+                // the rate prompt up over the photo.
+                const std::string settings = eng::UserDefault::getInstance()->getFilePath();
                 quit();
+                eng::UserDefault::destroyInstance();
+                std::filesystem::remove(settings);
                 SalonProcess salon;
                 auto r = salon.run("--size " + frame.name() + " --script " + salon.script("replay.txt", replay));
                 EXPECT_EQ(r.code, 0) << r.output;
