@@ -32,10 +32,37 @@ SCENE = "(window.Module && Module.salonStarted ? Module.UTF8ToString(Module._sal
 FIGURES = []
 
 
-def start_server():
-    server = serve.make_server(BUILD, 0, quiet=True)
+def start_server(**options):
+    server = serve.make_server(BUILD, 0, quiet=True, **options)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
+
+
+def page_of(server):
+    return f"http://127.0.0.1:{server.server_address[1]}/index.html"
+
+
+class GameCase(unittest.TestCase):
+    """Opens the page in a browser of its own and waits for the selection."""
+
+    def open_page(self, url, width, height):
+        b = browser.Browser(width, height)
+        self.addCleanup(b.close)
+        b.navigate(url)
+        self.assertTrue(b.wait_for(SCENE + " === 'ChooseScene'", 60),
+                        f"the selection never came; console: {b.console}")
+        return b
+
+    def own_server(self, **options):
+        """A server for this test alone (stopped at its end)."""
+        server = start_server(**options)
+        self.addCleanup(server.server_close)
+        self.addCleanup(server.shutdown)
+        return server
+
+    def assertNoConsoleErrors(self, b):
+        errors = [c for c in b.console if c[0] in ("error", "exception", "assert")]
+        self.assertEqual(errors, [])
 
 
 def pixel(png, fx, fy):
@@ -52,11 +79,11 @@ def keep(png, name):
             f.write(png)
 
 
-class WebGameTest(unittest.TestCase):
+class WebGameTest(GameCase):
     @classmethod
     def setUpClass(cls):
         cls.server = start_server()
-        cls.url = f"http://127.0.0.1:{cls.server.server_address[1]}/index.html"
+        cls.url = page_of(cls.server)
 
     @classmethod
     def tearDownClass(cls):
@@ -64,16 +91,7 @@ class WebGameTest(unittest.TestCase):
         cls.server.server_close()
 
     def open(self, width, height):
-        b = browser.Browser(width, height)
-        self.addCleanup(b.close)
-        b.navigate(self.url)
-        self.assertTrue(b.wait_for(SCENE + " === 'ChooseScene'", 60),
-                        f"the selection never came; console: {b.console}")
-        return b
-
-    def assertNoConsoleErrors(self, b):
-        errors = [c for c in b.console if c[0] in ("error", "exception", "assert")]
-        self.assertEqual(errors, [])
+        return self.open_page(self.url, width, height)
 
     def test_loading_hands_over_to_the_selection_and_next_then_start_reach_the_home_menu(self):
         for width, height in ((432, 768), (1080, 2340)):
@@ -194,38 +212,25 @@ class WebGameTest(unittest.TestCase):
         self.assertNoConsoleErrors(b)
 
 
-class PlainServerTest(unittest.TestCase):
+class PlainServerTest(GameCase):
     """A static server that sends no isolation headers: the page adds them itself."""
 
     def test_the_page_isolates_itself_and_the_game_starts(self):
-        server = serve.make_server(BUILD, 0, quiet=True, isolated=False)
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-        self.addCleanup(server.server_close)
-        self.addCleanup(server.shutdown)
-        b = browser.Browser(432, 768)
-        self.addCleanup(b.close)
-        b.navigate(f"http://127.0.0.1:{server.server_address[1]}/index.html")
-        self.assertTrue(b.wait_for(SCENE + " === 'ChooseScene'", 60), f"console: {b.console}")
+        b = self.open_page(page_of(self.own_server(isolated=False)), 432, 768)
         self.assertTrue(b.eval("self.crossOriginIsolated"))
-        self.assertEqual([c for c in b.console if c[0] in ("error", "exception", "assert")], [])
+        self.assertNoConsoleErrors(b)
 
 
-class PromotionTest(unittest.TestCase):
+class PromotionTest(GameCase):
     def test_a_game_on_offer_has_its_icon_downloaded_into_the_data_folder(self):
-        server = serve.make_server(BUILD, 0, quiet=True, promo_games=True)
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-        self.addCleanup(server.server_close)
-        self.addCleanup(server.shutdown)
-        b = browser.Browser(432, 768)
-        self.addCleanup(b.close)
-        b.navigate(f"http://127.0.0.1:{server.server_address[1]}/index.html")
-        self.assertTrue(b.wait_for(SCENE + " === 'ChooseScene'", 60), f"console: {b.console}")
+        server = self.own_server(promo_games=True)
+        b = self.open_page(page_of(server), 432, 768)
         self.assertTrue(b.wait_for("Module.FS.analyzePath('/data/cupcake.png').exists", 20),
                         server.promo_requests)
         self.assertIn("GET /promo/icons/cupcake.png", server.promo_requests)
         self.assertEqual(b.eval("Module.FS.stat('/data/cupcake.png').size"), len(serve.icon_png()))
         self.assertFalse(b.eval("Module.FS.analyzePath('/data/cupcake.png.part').exists"))
-        self.assertEqual([c for c in b.console if c[0] in ("error", "exception", "assert")], [])
+        self.assertNoConsoleErrors(b)
 
 
 def download_sizes():
