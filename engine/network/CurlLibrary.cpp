@@ -1,5 +1,5 @@
+#if !defined(__EMSCRIPTEN__) // the web build's HTTP is the browser's (HttpBackendFetch.cpp)
 #include "engine/network/CurlLibrary.h"
-#if !defined(__EMSCRIPTEN__)
 #include "engine/platform/DynamicLibrary.h"
 #include <map>
 #include <memory>
