@@ -5,7 +5,7 @@
 #include "engine/base/Scheduler.h"
 #include <cstdio>
 #if !defined(__EMSCRIPTEN__) // the web build's transfer is in CFileDownFetch.cpp
-#include <curl/curl.h>
+#include "engine/network/CurlLibrary.h"
 #endif
 
 using namespace eng;
@@ -74,36 +74,41 @@ void CFileDown::run(std::shared_ptr<Transfer> t)
         log("error code:%d for download url:%s", -1, t->url.c_str());
         return handBack(t, eDownError);
     }
-    CURL* curl = curl_easy_init();
+    std::string unavailable;
+    const CurlLibrary* lib = CurlLibrary::get(&unavailable);
+    CURL* curl = lib ? lib->easy_init() : nullptr;
     if (!curl) {
         fclose(t->file);
         t->file = nullptr;
         std::remove(partial.c_str());
-        log("error code:%d for download url:%s", -2, t->url.c_str());
+        if (lib)
+            log("error code:%d for download url:%s", -2, t->url.c_str());
+        else
+            log("error code:%d for download url:%s (libcurl is unavailable: %s)", -2, t->url.c_str(), unavailable.c_str());
         return handBack(t, eDownError);
     }
     t->curl = curl;
-    curl_easy_setopt(curl, CURLOPT_URL, t->url.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CFileDown::fileDataProcess);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_PROGRESSDATA, t.get());
+    lib->easy_setopt(curl, CURLOPT_URL, t->url.c_str());
+    lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CFileDown::fileDataProcess);
+    lib->easy_setopt(curl, CURLOPT_WRITEDATA, t.get());
+    lib->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->easy_setopt(curl, CURLOPT_PROGRESSDATA, t.get());
     // Progress is on, but without a function of ours libcurl prints its meter
     // to stderr on every download: a silent one that lets the transfer go on.
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, +[](void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return 0; });
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, +[](void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return 0; });
+    lib->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     // A server that stops sending must not hold the chain for ever.
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(s_stallTimeout.load()));
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(s_stallTimeout.load()));
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L); // an error page is no icon
-    const CURLcode result = curl_easy_perform(curl);
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(s_stallTimeout.load()));
+    lib->easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    lib->easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(s_stallTimeout.load()));
+    lib->easy_setopt(curl, CURLOPT_FAILONERROR, 1L); // an error page is no icon
+    const CURLcode result = lib->easy_perform(curl);
     fflush(t->file);
     fclose(t->file);
     t->file = nullptr;
-    curl_easy_cleanup(curl);
+    lib->easy_cleanup(curl);
     t->curl = nullptr;
     if (result != CURLE_OK) {
         log("error code:%d for download url:%s", int(result), t->url.c_str());

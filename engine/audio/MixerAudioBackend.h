@@ -6,9 +6,10 @@
 // Effect ids map to the channel they started on; once the channel is reused
 // by a later effect the old id no longer matches, so stopping a finished
 // effect never cuts another one. SDL2_mixer has no pitch control: a pitch
-// other than 1 plays at 1 (logged once).
+// other than 1 plays at 1 (logged once). The mixer library itself is loaded
+// by the first open() (MixerLibrary).
 #include "engine/audio/AudioBackend.h"
-#include <SDL_mixer.h>
+#include "engine/audio/MixerLibrary.h"
 #include <map>
 #include <memory>
 #include <vector>
@@ -18,7 +19,8 @@ namespace eng {
 class MixerAudioBackend : public AudioBackend {
 public:
     // Opens the default audio device (SDL_AUDIODRIVER picks the driver; "dummy"
-    // works headless). Null when none opens, with the reason in `error`.
+    // works headless). Null when none opens or the mixer library cannot be
+    // loaded, with the reason in `error`.
     static std::unique_ptr<MixerAudioBackend> open(std::string* error);
     // Stops everything, frees all decoded data and closes the device.
     ~MixerAudioBackend() override;
@@ -45,7 +47,7 @@ public:
     static constexpr int kChannels = 32;
 
 private:
-    MixerAudioBackend() = default;
+    explicit MixerAudioBackend(const MixerLibrary& mix) : _mix(mix) {}
     Mix_Chunk* chunkFor(const std::string& fullPath);
     void freeMusic();
 
@@ -54,6 +56,7 @@ private:
         Mix_Chunk* chunk = nullptr;
         float gain = 1;
     };
+    const MixerLibrary& _mix;
     Mix_Music* _music = nullptr;
     std::string _musicPath;
     std::map<std::string, Mix_Chunk*> _chunks;

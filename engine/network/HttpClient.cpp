@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Trace.h"
-#include <curl/curl.h>
+#include "engine/network/CurlLibrary.h"
 #include <algorithm>
 #include <deque>
 #include <map>
@@ -25,7 +25,6 @@ namespace eng {
 
 namespace {
 HttpClient* g_client = nullptr;
-std::once_flag g_curlInit;
 
 struct Transfer {
     unsigned long long id = 0;
@@ -35,6 +34,7 @@ struct Transfer {
     long connectTimeoutMs = 10000;
     long totalTimeoutMs = 10000;
     // Worker only, once queued:
+    const CurlLibrary* curl = nullptr;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::vector<char> received;
@@ -42,8 +42,8 @@ struct Transfer {
 
     ~Transfer()
     {
-        if (easy) curl_easy_cleanup(easy);
-        if (headers) curl_slist_free_all(headers);
+        if (easy) curl->easy_cleanup(easy);
+        if (headers) curl->slist_free_all(headers);
     }
 };
 
@@ -59,36 +59,37 @@ size_t collectBody(char* data, size_t size, size_t count, void* user)
 // Builds the easy handle; false when libcurl refuses (the error text says why).
 bool prepare(Transfer& t)
 {
-    t.easy = curl_easy_init();
+    const CurlLibrary& curl = *t.curl;
+    t.easy = curl.easy_init();
     if (!t.easy) {
         snprintf(t.error, sizeof t.error, "libcurl could not create a transfer handle (out of memory?)");
         return false;
     }
     CURL* e = t.easy;
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
-    curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L); // no SIGALRM from a worker thread
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.connectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.totalTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "salon-engine/1.0");
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl.easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
+    curl.easy_setopt(e, CURLOPT_URL, t.url.c_str());
+    curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L); // no SIGALRM from a worker thread
+    curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.connectTimeoutMs);
+    curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, t.totalTimeoutMs);
+    curl.easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl.easy_setopt(e, CURLOPT_USERAGENT, "salon-engine/1.0");
+    curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, collectBody);
+    curl.easy_setopt(e, CURLOPT_WRITEDATA, &t);
     // No "Expect: 100-continue" round trip before a body.
-    t.headers = curl_slist_append(nullptr, "Expect:");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    t.headers = curl.slist_append(nullptr, "Expect:");
+    curl.easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
     if (t.post) {
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t.body.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.body.empty() ? "" : t.body.data());
+        curl.easy_setopt(e, CURLOPT_POST, 1L);
+        curl.easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t.body.size()));
+        curl.easy_setopt(e, CURLOPT_POSTFIELDS, t.body.empty() ? "" : t.body.data());
     } else {
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        curl.easy_setopt(e, CURLOPT_HTTPGET, 1L);
     }
     return true;
 }
@@ -97,10 +98,10 @@ Outcome outcomeOf(Transfer& t, CURLcode result)
 {
     Outcome o;
     if (result != CURLE_OK) {
-        o.error = t.error[0] ? t.error : curl_easy_strerror(result);
+        o.error = t.error[0] ? t.error : t.curl->easy_strerror(result);
         return o;
     }
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &o.code);
+    t.curl->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &o.code);
     o.succeed = o.code >= 200 && o.code < 300;
     if (!o.succeed) o.error = "HTTP " + std::to_string(o.code);
     o.data = std::move(t.received);
@@ -119,8 +120,10 @@ struct HttpClient::Core {
     std::mutex mutex;
     std::deque<std::unique_ptr<Transfer>> incoming;
     bool stopping = false;
+    const CurlLibrary* curl = nullptr; // null when libcurl could not be loaded
     CURLM* multi = nullptr;
     std::thread worker;
+    std::string unavailable = "libcurl is unavailable"; // the error of every request when there is no multi
 
     void run();
     void post(unsigned long long id, Outcome outcome);
@@ -148,7 +151,8 @@ void HttpClient::Core::run()
             fresh.swap(incoming);
         }
         for (auto& t : fresh) {
-            if (prepare(*t) && curl_multi_add_handle(multi, t->easy) == CURLM_OK) {
+            t->curl = curl;
+            if (prepare(*t) && curl->multi_add_handle(multi, t->easy) == CURLM_OK) {
                 CURL* easy = t->easy;
                 active[easy] = std::move(t);
             } else {
@@ -158,27 +162,27 @@ void HttpClient::Core::run()
             }
         }
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl->multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = curl->multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             auto it = active.find(msg->easy_handle);
             if (it == active.end()) continue;
             CURLcode result = msg->data.result;
             std::unique_ptr<Transfer> t = std::move(it->second);
             active.erase(it);
-            curl_multi_remove_handle(multi, t->easy);
+            curl->multi_remove_handle(multi, t->easy);
             post(t->id, outcomeOf(*t, result));
         }
         // Sleeps until a socket is ready, a curl timer is due or send()/shutdown wakes it.
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        curl->multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     // Abandoned: no reply will come for these, so the frame must stop waiting.
     std::lock_guard<std::mutex> lock(mutex);
     for (size_t i = 0; i < incoming.size(); ++i) MainThreadQueue::instance().endWork();
     incoming.clear();
     for (auto& [easy, t] : active) {
-        curl_multi_remove_handle(multi, easy);
+        curl->multi_remove_handle(multi, easy);
         MainThreadQueue::instance().endWork();
     }
     active.clear();
@@ -201,10 +205,10 @@ void HttpClient::Core::shutdown()
             std::lock_guard<std::mutex> lock(mutex);
             stopping = true;
         }
-        curl_multi_wakeup(multi);
+        curl->multi_wakeup(multi);
         worker.join();
     }
-    if (multi) curl_multi_cleanup(multi);
+    if (multi) curl->multi_cleanup(multi);
     multi = nullptr;
     waiting.clear(); // releases the requests, on the main thread
 }
@@ -224,10 +228,16 @@ void HttpClient::destroyInstance()
 
 HttpClient::HttpClient() : _core(std::make_shared<Core>())
 {
-    std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     _core->owner = this;
     _core->self = _core;
-    _core->multi = curl_multi_init();
+    std::string error;
+    _core->curl = CurlLibrary::get(&error);
+    if (!_core->curl) {
+        _core->unavailable = "libcurl is unavailable (" + error + ")";
+        log("http: %s; every request will fail", _core->unavailable.c_str());
+        return;
+    }
+    _core->multi = _core->curl->multi_init();
     if (_core->multi)
         _core->worker = std::thread([core = _core.get()] { core->run(); });
     else
@@ -261,7 +271,7 @@ void HttpClient::send(HttpRequest* request)
     MainThreadQueue::instance().beginWork();
     if (!_core->multi) {
         Outcome o;
-        o.error = "libcurl is unavailable";
+        o.error = _core->unavailable;
         _core->post(t->id, std::move(o));
         return;
     }
@@ -269,7 +279,7 @@ void HttpClient::send(HttpRequest* request)
         std::lock_guard<std::mutex> lock(_core->mutex);
         _core->incoming.push_back(std::move(t));
     }
-    curl_multi_wakeup(_core->multi);
+    _core->curl->multi_wakeup(_core->multi);
 }
 
 } // namespace eng

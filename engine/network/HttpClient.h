@@ -9,7 +9,9 @@
 // response with that code and its body; no reply at all (refused connection,
 // DNS or TLS failure, timeout) is a failed response with code 0 and libcurl's
 // error text. TLS certificates and host names are verified; only http and
-// https are spoken, redirects are followed (at most 5).
+// https are spoken, redirects are followed (at most 5). libcurl is opened by
+// the first client (CurlLibrary); when it cannot be, every request fails that
+// way too, with the reason as its error text.
 //
 // The trace gets an "http" line when a request is sent and an "http-reply"
 // line when its reply is delivered. Main thread only (apart from the worker).

@@ -2,7 +2,6 @@
 // lasts a sane time: the tune is long enough to loop gently, effects are short.
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/base/FileUtils.h"
-#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,9 +17,10 @@ TEST(SoundsTest, EveryPackagedSoundDecodesWithASaneLength)
     std::string error;
     auto mixer = eng::MixerAudioBackend::open(&error);
     if (!mixer) GTEST_SKIP() << "no audio device (set SDL_AUDIODRIVER=dummy): " << error;
+    const eng::MixerLibrary& mix = *eng::MixerLibrary::get(); // open() loaded it
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+    ASSERT_NE(mix.QuerySpec(&rate, &format, &channels), 0);
     const int bytesPerFrame = channels * int(SDL_AUDIO_BITSIZE(format) / 8);
     const Sound sounds[] = {
         {"music/bgm.mp3", 30, 300},      {"music/click.wav", 0.02, 1.5}, {"music/select.wav", 0.02, 1.5},
@@ -30,15 +30,15 @@ TEST(SoundsTest, EveryPackagedSoundDecodesWithASaneLength)
     for (const Sound& s : sounds) {
         std::string path = eng::FileUtils::getInstance().fullPathForFilename(s.name);
         ASSERT_FALSE(path.empty()) << s.name << " is not packaged";
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        Mix_Chunk* chunk = mix.LoadWAV(path.c_str());
         ASSERT_NE(chunk, nullptr) << s.name << ": " << Mix_GetError();
         double seconds = double(chunk->alen) / double(bytesPerFrame) / double(rate);
         EXPECT_GE(seconds, s.minSeconds) << s.name;
         EXPECT_LE(seconds, s.maxSeconds) << s.name;
-        Mix_FreeChunk(chunk);
-        Mix_Music* music = Mix_LoadMUS(path.c_str());
+        mix.FreeChunk(chunk);
+        Mix_Music* music = mix.LoadMUS(path.c_str());
         EXPECT_NE(music, nullptr) << s.name << " as music: " << Mix_GetError();
-        if (music) Mix_FreeMusic(music);
+        if (music) mix.FreeMusic(music);
     }
 }
 

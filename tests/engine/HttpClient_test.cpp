@@ -4,9 +4,12 @@
 // client abandons transfers and runs no callback.
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Trace.h"
+#include "engine/network/CurlLibrary.h"
 #include "engine/network/HttpClient.h"
+#include "support/LogCapture.h"
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <netinet/in.h>
@@ -187,6 +190,35 @@ TEST_F(HttpClientTest, EveryRequestEndsInExactlyOneCallbackOnTheMainThread)
     }
     pump(); // nothing more arrives
     for (const Reply& r : replies) EXPECT_EQ(r.calls, 1);
+}
+
+// libcurl is loaded by the first client: without it every request still gets
+// its one failed callback, as a refused connection does, and one log line says why.
+TEST_F(HttpClientTest, WithoutLibcurlEveryRequestFailsWithItsCallback)
+{
+    testsupport::LogCapture logged;
+    eng::CurlLibrary::setFile("libsalon-no-such-curl.so.4");
+    Reply missing;
+    send(url("/hello"), missing, HttpRequest::Type::GET, "missing");
+    send(url("/hello"), missing, HttpRequest::Type::GET, "missing");
+    eng::CurlLibrary::setFile("");
+    pump();
+    EXPECT_EQ(missing.calls, 2);
+    EXPECT_TRUE(missing.onMainThread);
+    EXPECT_FALSE(missing.succeed);
+    EXPECT_EQ(missing.code, 0);
+    EXPECT_NE(missing.error.find("libsalon-no-such-curl.so.4"), std::string::npos) << missing.error;
+    EXPECT_EQ(std::count_if(logged.lines.begin(), logged.lines.end(),
+                            [](const std::string& l) { return l.find("libcurl is unavailable") != std::string::npos; }),
+              1);
+
+    // The next client loads the installed library.
+    HttpClient::destroyInstance();
+    Reply found;
+    send(url("/hello"), found);
+    pump();
+    EXPECT_TRUE(found.succeed) << found.error;
+    EXPECT_EQ(found.body, "hello world");
 }
 
 TEST_F(HttpClientTest, ASilentServerFailsOnTheClientsTimeout)

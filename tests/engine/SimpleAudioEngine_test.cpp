@@ -259,15 +259,33 @@ struct ScopedEnv {
     ~ScopedEnv() { had ? (void)setenv(name.c_str(), old.c_str(), 1) : (void)unsetenv(name.c_str()); }
 };
 
-TEST_F(AudioTest, WithoutAnAudioDeviceTheEngineRunsSilent)
+// The mixer library is loaded by the first device; a missing one falls back as a missing device does.
+TEST_F(AudioTest, WithoutAnAudioDeviceOrTheMixerLibraryTheEngineRunsSilent)
 {
-    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
-    SimpleAudioEngine* audio = SimpleAudioEngine::getInstance();
-    audio->playBackgroundMusic("music/bg.mp3", true);
-    EXPECT_STREQ(audio->getBackend()->name(), "recording");
-    EXPECT_TRUE(audio->isBackgroundMusicPlaying()); // the silent backend keeps the state
-    ASSERT_EQ(logged.lines.size(), 1u);
-    EXPECT_NE(logged.lines[0].find("running silent"), std::string::npos) << logged.lines[0];
+    struct Case {
+        const char* driver;
+        const char* mixerFile; // null: the installed library
+        const char* reason;    // in the one log line
+    };
+    const Case cases[] = {
+        {"no-such-driver", nullptr, "running silent"},
+        {"dummy", "libsalon-no-such-mixer.so.0", "libsalon-no-such-mixer.so.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driver);
+        ScopedEnv driver("SDL_AUDIODRIVER", c.driver);
+        eng::MixerLibrary::setFile(c.mixerFile ? c.mixerFile : "");
+        logged.lines.clear();
+        SimpleAudioEngine* audio = SimpleAudioEngine::getInstance();
+        audio->playBackgroundMusic("music/bg.mp3", true);
+        eng::MixerLibrary::setFile("");
+        EXPECT_STREQ(audio->getBackend()->name(), "recording");
+        EXPECT_TRUE(audio->isBackgroundMusicPlaying()); // the silent backend keeps the state
+        ASSERT_EQ(logged.lines.size(), 1u);
+        EXPECT_NE(logged.lines[0].find("running silent"), std::string::npos) << logged.lines[0];
+        EXPECT_NE(logged.lines[0].find(c.reason), std::string::npos) << logged.lines[0];
+        SimpleAudioEngine::end();
+    }
 }
 
 TEST_F(AudioTest, MixerBackendPlaysPausesAndStopsOnTheDummyDriver)
@@ -283,8 +301,9 @@ TEST_F(AudioTest, MixerBackendPlaysPausesAndStopsOnTheDummyDriver)
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
     audio->pauseBackgroundMusic();
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
-    EXPECT_TRUE(Mix_PausedMusic());
-    EXPECT_TRUE(Mix_PlayingMusic()); // paused, not stopped: resume continues there
+    const eng::MixerLibrary& mix = *eng::MixerLibrary::get(); // the backend loaded it
+    EXPECT_TRUE(mix.PausedMusic());
+    EXPECT_TRUE(mix.PlayingMusic()); // paused, not stopped: resume continues there
     audio->resumeBackgroundMusic();
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
     audio->pauseBackgroundMusic();
@@ -295,9 +314,9 @@ TEST_F(AudioTest, MixerBackendPlaysPausesAndStopsOnTheDummyDriver)
     unsigned once = audio->playEffect("music/click.wav");
     EXPECT_NE(looping, 0u);
     EXPECT_NE(once, 0u);
-    EXPECT_GE(Mix_Playing(-1), 1);
+    EXPECT_GE(mix.Playing(-1), 1);
     audio->stopAllEffects();
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(mix.Playing(-1), 0);
     audio->stopEffect(looping); // already stopped: ignored
 
     logged.lines.clear();

@@ -1,6 +1,8 @@
 // Icon downloads: the file appears whole or not at all, the outcome comes on
 // the main thread one second after the transfer, and every failure (a folder
-// that does not exist, a refused or truncated transfer) is reported.
+// that does not exist, a refused or truncated transfer, no libcurl to load) is
+// reported.
+#include "engine/network/CurlLibrary.h"
 #include "promo/PromoTestSupport.h"
 #include <chrono>
 #include <cstdlib>
@@ -59,6 +61,7 @@ TEST_F(CFileDownTest, EveryFailureIsReportedAndLeavesNoFile)
         const char* what;
         std::string url, path;
         promo::PromoServer::Fault fault;
+        const char* curlFile = nullptr; // another libcurl to load (null: the installed one)
     } cases[] = {
         {"a folder that does not exist", server.baseUrl() + "/icons/1.png", tempDir() + "missing/1.png",
          promo::PromoServer::Fault::None},
@@ -68,12 +71,17 @@ TEST_F(CFileDownTest, EveryFailureIsReportedAndLeavesNoFile)
         {"an error page", server.baseUrl() + "/icons/none.png", tempDir() + "e.png", promo::PromoServer::Fault::None},
         {"a server that never answers", server.baseUrl() + "/icons/3.png", tempDir() + "s.png",
          promo::PromoServer::Fault::Silent},
+        {"no libcurl to load", server.baseUrl() + "/icons/1.png", tempDir() + "c.png", promo::PromoServer::Fault::None,
+         "libsalon-no-such-curl.so.4"},
     };
     for (const Case& c : cases) {
         server.setFault(c.fault);
+        eng::CurlLibrary::setFile(c.curlFile ? c.curlFile : "");
         Outcome o;
         RefPtr<CFileDown> down = start(c.url, c.path, o);
-        ASSERT_TRUE(stepUntil([&] { return o.finished + o.errors > 0; }, 8)) << c.what;
+        const bool ended = stepUntil([&] { return o.finished + o.errors > 0; }, 8);
+        eng::CurlLibrary::setFile("");
+        ASSERT_TRUE(ended) << c.what;
         EXPECT_EQ(o.errors, 1) << c.what;
         EXPECT_EQ(o.finished, 0) << c.what;
         EXPECT_FALSE(fs::exists(c.path)) << c.what;
