@@ -1,8 +1,9 @@
 #pragma once
 // The libcurl functions the game calls, found in the library the first time
-// an HTTP request or a download needs them. libcurl brings its TLS stack and
-// a dozen protocol libraries with it; a run that never asks the promotion
-// server (a headless play, most sessions) keeps all of them out of memory.
+// an HTTP request or a download needs them (the launch's promotion request,
+// in practice). libcurl brings its TLS stack and a dozen protocol libraries
+// with it; opened this way, a machine without it still plays, with every
+// request failing as a refused connection does.
 // get() also runs libcurl's global set-up, once, before handing the table out.
 // Desktop only: the web build speaks HTTP through the browser. Any thread.
 #include <curl/curl.h>
