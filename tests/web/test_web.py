@@ -46,8 +46,8 @@ def page_of(server):
 class GameCase(unittest.TestCase):
     """Opens the page in a browser of its own and waits for the selection."""
 
-    def open_page(self, url, width, height):
-        b = browser.Browser(width, height)
+    def open_page(self, url, width, height, args=()):
+        b = browser.Browser(width, height, args=args)
         self.addCleanup(b.close)
         b.navigate(url)
         self.assertTrue(b.wait_for(SCENE + " === 'ChooseScene'", 60),
@@ -228,13 +228,16 @@ class PlainServerTest(GameCase):
 
 
 class WithoutThreadsTest(GameCase):
-    """A static server that sends no isolation headers, and no service worker
-    (?threads=0): the page loads the build without threads, which decodes the
-    pictures on the page's own thread."""
+    """A static server that sends no isolation headers, reached over plain http
+    by a name other than localhost (mapped to 127.0.0.1 inside the browser), so
+    no service worker can isolate the page: it loads the build without threads,
+    which decodes the pictures on the page's own thread."""
 
     def test_the_build_without_threads_loads_the_same_game_to_the_home_menu(self):
         server = self.own_server(isolated=False)
-        b = self.open_page(page_of(server) + "?threads=0", 432, 768)
+        url = f"http://salon.test:{server.server_address[1]}/index.html"
+        b = self.open_page(url, 432, 768, args=["--host-resolver-rules=MAP salon.test 127.0.0.1"])
+        self.assertFalse(b.eval("window.isSecureContext"))
         self.assertFalse(b.eval("self.crossOriginIsolated"))
         self.assertEqual(b.eval("Module.salonBuild"), "salon-nothreads")
         self.assertEqual(b.eval("typeof SharedArrayBuffer"), "undefined")
