@@ -49,8 +49,12 @@ void CFileDown::startDownload()
     m_transfer->localPath = m_localPath;
     m_transfer->owner = this;
     MainThreadQueue::instance().beginWork();
+#if defined(__EMSCRIPTEN__)
+    run(m_transfer); // the browser runs the transfer itself and calls back on this thread
+#else
     m_thread = std::make_unique<std::thread>(&CFileDown::run, m_transfer);
     m_thread->detach();
+#endif
 }
 
 void CFileDown::downloadThread() { run(m_transfer); }
@@ -132,8 +136,8 @@ void CFileDown::handleDownMessage(EDownMsgType type)
 
 void CFileDown::handBack(std::shared_ptr<Transfer> t, EDownMsgType type)
 {
-    // Runs on the worker: everything else happens on the main thread, and only
-    // while the downloader is still there.
+    // Runs on the worker (in the browser, on the main thread): everything else
+    // happens on the main thread, and only while the downloader is still there.
     MainThreadQueue::instance().post([t, type] {
         CFileDown* self = t->owner;
         if (!self) return;

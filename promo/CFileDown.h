@@ -1,8 +1,8 @@
 #pragma once
 // Downloads one address into one local file on a detached worker thread
-// (libcurl, TLS peer and host verified) and reports the outcome on the main
-// thread 1.0 s after the worker has finished: the finished or the error
-// call-action.
+// (libcurl, TLS peer and host verified; in the browser its fetch, which needs
+// no worker) and reports the outcome on the main thread 1.0 s after the
+// transfer has finished: the finished or the error call-action.
 //
 // The bytes go into "<local path>.part", renamed to the local path only when
 // the transfer succeeded, so a failed download never leaves something that

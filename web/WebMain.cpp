@@ -30,11 +30,12 @@ void frame()
     }
     g_view->pollEvents();
     director->mainLoop();
-    // For the browser tests and the start-up figure: when the selection first showed.
+    // For the browser tests and the start-up figure: when (and on which frame) the selection first showed.
     static bool selectionShown = false;
     if (!selectionShown && director->getRunningSceneClassName() == "ChooseScene") {
         selectionShown = true;
-        EM_ASM({ Module.salonFirstSelection = performance.now(); });
+        EM_ASM({ Module.salonFirstSelection = performance.now(); Module.salonFirstSelectionFrame = $0; },
+               int(director->getTotalFrames()));
     }
 }
 

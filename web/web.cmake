@@ -5,19 +5,20 @@
 # generated (SALON_WEB_ASSETS, build/assets by default), packaged into
 # salon.data. HTTP goes through the browser's fetch instead of libcurl.
 #
-# Threads: texture decoding, downloads and the toolkit run on threads as on
-# the desktop, so the page must be cross-origin isolated: tools/web/serve.py
-# sends the COOP and COEP headers; under another server the page adds them
-# through its service worker (web/isolation-sw.js).
+# Two builds of the page, from the same sources and the same data package:
+# salon.{js,wasm} runs threads as on the desktop (texture decoding, downloads,
+# the toolkit), which needs shared memory, so a cross-origin isolated page
+# (tools/web/serve.py sends the COOP and COEP headers; under another server
+# the page adds them through its service worker, web/isolation-sw.js);
+# salon-nothreads.{js,wasm} has no threads and runs that work on the main
+# thread, for a page that cannot be isolated. index.html picks one. Both link
+# the same libraries (built with -pthread: atomics on memory that is not
+# shared are valid WebAssembly, and none of them starts a thread).
 set(SALON_WEB_DEPS "$ENV{HOME}/.cache/salon-web/deps" CACHE PATH "Prefix of the libraries built for the web")
 set(SALON_WEB_ASSETS "${CMAKE_SOURCE_DIR}/build/assets" CACHE PATH "Generated assets to package")
 if(NOT EXISTS "${SALON_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "No web libraries in ${SALON_WEB_DEPS}: run tools/web/build-deps.sh")
 endif()
-
-set(WEB_THREADS -pthread)
-add_compile_options(${WEB_THREADS})
-add_link_options(${WEB_THREADS})
 
 # stb and rapidjson are header-only and live in /usr/include, which must never
 # be on the include path of a wasm build: a folder of links reaches just them.
@@ -37,43 +38,73 @@ target_link_libraries(webdeps INTERFACE
   ${SALON_WEB_DEPS}/lib/libSDL2_mixer.a ${SALON_WEB_DEPS}/lib/libSDL2.a
   ${SALON_WEB_DEPS}/lib/libfreetype.a ${SALON_WEB_DEPS}/lib/libtinyxml2.a)
 
-# ---- engine ----
+# The assets, packaged once into salon.data for both builds; the package's
+# loader (its file list) goes into each build's script. A changed asset
+# repackages them (the list is read when this is configured; tools/web/build.sh
+# configures before every build).
+file(GLOB_RECURSE WEB_ASSET_FILES ${SALON_WEB_ASSETS}/*)
+set(WEB_DATA_LOADER ${CMAKE_BINARY_DIR}/salon-data.js)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/salon.data ${WEB_DATA_LOADER}
+  COMMAND ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager salon.data --from-emcc --export-name=Module
+    --preload ${SALON_WEB_ASSETS}@/assets --js-output=${WEB_DATA_LOADER}
+  DEPENDS ${WEB_ASSET_FILES}
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  COMMENT "Packaging the assets into salon.data")
+add_custom_target(webdata DEPENDS ${CMAKE_BINARY_DIR}/salon.data ${WEB_DATA_LOADER})
+
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
 # libcurl's back end and the EGL off-screen view have no place in a page.
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX ".*/engine/(network/HttpClient|platform/GLViewHeadless)\\.cpp$")
-add_library(engine STATIC ${ENGINE_SOURCES} ${CMAKE_SOURCE_DIR}/web/StbImplementation.cpp)
-target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(engine PUBLIC webdeps)
-
-# ---- the game ----
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/scene/*.cpp
   ${CMAKE_SOURCE_DIR}/guilib/*.cpp ${CMAKE_SOURCE_DIR}/scenes/*.cpp
   ${CMAKE_SOURCE_DIR}/platform/*.cpp ${CMAKE_SOURCE_DIR}/promo/*.cpp
   ${CMAKE_SOURCE_DIR}/toolkit/desktop/*.cpp ${CMAKE_SOURCE_DIR}/toolkit/web/*.cpp)
-add_library(game STATIC ${GAME_SOURCES})
 set(SALON_PROMO_BASE_URL "http://127.0.0.1:8767" CACHE STRING "Base URL of the promotion server")
-target_compile_definitions(game PRIVATE SALON_PROMO_BASE_URL="${SALON_PROMO_BASE_URL}")
-target_include_directories(game PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/guilib/Classes)
-target_link_libraries(game PUBLIC engine)
 
-# ---- the page: build-web/salon.{js,wasm,data} and index.html ----
-add_executable(salon ${CMAKE_SOURCE_DIR}/web/WebMain.cpp)
-target_link_libraries(salon PRIVATE game)
-set_target_properties(salon PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX ".js")
-set_property(TARGET salon APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/salon-pre.js ${CMAKE_SOURCE_DIR}/web/index.html
-  ${CMAKE_SOURCE_DIR}/web/isolation-sw.js)
-target_link_options(salon PRIVATE
-  -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
-  -sPTHREAD_POOL_SIZE=8 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sFULL_ES2=1
-  -lidbfs.js -sFORCE_FILESYSTEM=1
-  "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','ccall']"
-  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.txt
-  --pre-js ${CMAKE_SOURCE_DIR}/web/salon-pre.js
-  --preload-file ${SALON_WEB_ASSETS}@/assets)
-# A changed asset repackages the data (the list is read when this is configured;
-# tools/web/build.sh configures before every build).
-file(GLOB_RECURSE WEB_ASSET_FILES ${SALON_WEB_ASSETS}/*)
-set_property(TARGET salon APPEND PROPERTY LINK_DEPENDS ${WEB_ASSET_FILES})
-add_custom_command(TARGET salon POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/isolation-sw.js ${CMAKE_BINARY_DIR})
+# salon_web_build(NAME THREADS): the engine, the game and the page NAME.js,
+# with threads or without.
+function(salon_web_build name threads)
+  set(flags)
+  if(threads)
+    set(flags -pthread)
+  endif()
+  add_library(engine-${name} STATIC ${ENGINE_SOURCES} ${CMAKE_SOURCE_DIR}/web/StbImplementation.cpp)
+  target_include_directories(engine-${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(engine-${name} PUBLIC ${flags})
+  target_link_options(engine-${name} PUBLIC ${flags})
+  target_link_libraries(engine-${name} PUBLIC webdeps)
+
+  add_library(game-${name} STATIC ${GAME_SOURCES})
+  target_compile_definitions(game-${name} PRIVATE SALON_PROMO_BASE_URL="${SALON_PROMO_BASE_URL}")
+  target_include_directories(game-${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/guilib/Classes)
+  target_link_libraries(game-${name} PUBLIC engine-${name})
+
+  add_executable(${name} ${CMAKE_SOURCE_DIR}/web/WebMain.cpp)
+  target_link_libraries(${name} PRIVATE game-${name})
+  add_dependencies(${name} webdata)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX ".js")
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/salon-pre.js
+    ${WEB_DATA_LOADER})
+  target_link_options(${name} PRIVATE
+    -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
+    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sFULL_ES2=1
+    -lidbfs.js -sFORCE_FILESYSTEM=1
+    "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','ccall']"
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.txt
+    # SHELL: keeps the second --pre-js, which CMake would drop as a repeat.
+    "SHELL:--pre-js ${WEB_DATA_LOADER}" "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/salon-pre.js")
+  if(threads)
+    # A growing heap reaches the other threads a little later, which costs
+    # little next to decoding in parallel.
+    target_link_options(${name} PRIVATE -sPTHREAD_POOL_SIZE=8 -Wno-pthreads-mem-growth)
+  endif()
+endfunction()
+
+salon_web_build(salon ON)
+salon_web_build(salon-nothreads OFF)
+
+# ---- the page: index.html and its service worker beside the builds ----
+add_custom_target(webpage ALL
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/isolation-sw.js ${CMAKE_BINARY_DIR}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/isolation-sw.js)

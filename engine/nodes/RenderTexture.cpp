@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Scheduler.h"
+#include "engine/base/Threads.h"
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"
 #include <algorithm>
@@ -318,9 +319,9 @@ void RenderTexture::runPendingSaves()
             int w = _pixelsWide, h = _pixelsHigh;
             _writing.emplace_back(id, std::move(save));
             retain(); // released by finishSave on the main thread
-            MainThreadQueue::instance().beginWork();
-            std::thread([this, id, path, w, h, px = std::move(px)]() {
-                // Encoding a full-screen PNG takes longer than a frame: keep it off the main thread.
+            const bool threads = Threads::available();
+            if (threads) MainThreadQueue::instance().beginWork();
+            auto encode = [this, id, path, w, h, threads, px = std::move(px)]() {
                 Image img;
                 bool ok = img.initWithRawData(px.data(), w, h);
                 std::string tmp = path + ".part";
@@ -331,8 +332,14 @@ void RenderTexture::runPendingSaves()
                 ok = ok && !ec;
                 auto& queue = MainThreadQueue::instance();
                 queue.post([this, id, ok]() { finishSave(id, ok); });
-                queue.endWork();
-            }).detach();
+                if (threads) queue.endWork();
+            };
+            // Encoding a full-screen PNG takes longer than a frame: off the
+            // main thread when there are threads, else within this frame.
+            if (threads)
+                std::thread(std::move(encode)).detach();
+            else
+                encode();
         }
     }
     if (_pendingSaves.empty()) Director::getInstance()->getScheduler()->unschedule(kSaveKey, &_pendingSaves);

@@ -2,6 +2,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/base/Threads.h"
 #include "engine/render/Image.h"
 #include <algorithm>
 #if defined(__GLIBC__)
@@ -97,7 +98,7 @@ Texture2D* TextureCache::addImage(const std::string& filename)
             load->state = Load::Decoded;
             lock.unlock();
             finish(load);
-            MainThreadQueue::instance().endWork(); // the loader that would have had it
+            if (Threads::available()) MainThreadQueue::instance().endWork(); // the loader that would have had it
         } else {
             _decoded.wait(lock, [&] { return load->state != Load::Decoding; });
             lock.unlock();
@@ -137,13 +138,15 @@ void TextureCache::enqueue(const std::string& filename, std::function<void(Textu
     int w = 0, h = 0;
     if (Image::peekSize(load->path, w, h)) load->pixels = size_t(w) * size_t(h);
     _loads[filename] = load;
-    MainThreadQueue::instance().beginWork();
+    // Work for the loader threads; without them it is the main thread's own, no frame waits for it.
+    if (Threads::available()) MainThreadQueue::instance().beginWork();
     std::lock_guard<std::mutex> lock(_mutex);
     _queue.push_back(std::move(load));
 }
 
 void TextureCache::wakeLoaders()
 {
+    if (!Threads::available()) return decodeOnMainThread();
     {
         std::lock_guard<std::mutex> lock(_mutex);
         const size_t wanted = std::min(size_t(loaderThreads()), _queue.size());

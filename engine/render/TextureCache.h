@@ -59,6 +59,10 @@ private:
     void enqueue(const std::string& filename, std::function<void(Texture2D*)> callback);
     void wakeLoaders();
     void loaderLoop();
+    // Without threads (TextureCacheMainThread.cpp): the main thread decodes
+    // the queued loads itself, the largest first, one a frame.
+    void decodeOnMainThread();
+    void decodeNextOnMainThread();
     // Main thread: uploads a decoded load (once) and queues its callbacks.
     void finish(const std::shared_ptr<Load>& load);
     Texture2D* upload(const std::string& key, Image* image);

@@ -116,7 +116,7 @@ void MakeUpLayer::initView()
     m_sidePanel->setPosition(Vec2(w.width + m_sidePanel->getContentSize().width - 25, 0.54f * w.height + 105));
     addChild(m_sidePanel);
 
-    auto arrow = [this, w](int tag, float fx) {
+    auto arrow = [this](int tag, float fx) {
         auto* a = MySprite::createWithSpriteFrameName("other_icon/xiayixiang.png", [this](Ref* s) { onNextPage(s); }, Gray);
         a->setPosition(perVec(fx, 0.18f) + Vec2(0, 105));
         a->setIsSwallowTouch(true);

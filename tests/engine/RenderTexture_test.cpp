@@ -2,7 +2,10 @@
 // nest and restore the frame, and saved PNGs hold the picture, written on a
 // later frame with the completion on the main thread.
 #include "support/HeadlessTest.h"
+#include "support/WithoutThreads.h"
 #include "engine/render/GL.h"
+#include <filesystem>
+#include <optional>
 #include <thread>
 
 using namespace eng;
@@ -82,32 +85,40 @@ TEST_F(RenderTextureTest, SavedPngHasTheTargetsSizeAndPixelsAndCompletesOnceOnAL
         {"with_alpha.png", true, {0, 255, 0, 128}},
         {"no_alpha.png", false, {0, 128, 0, 255}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        int calls = 0;
-        std::string path;
-        unsigned requested = Director::getInstance()->getTotalFrames(), completedAt = 0;
-        auto mainThread = std::this_thread::get_id();
-        bool onMain = false;
-        ASSERT_TRUE(rt->saveToFile(c.name, c.rgba, [&](RenderTexture* self, const std::string& fullPath) {
-            ++calls;
-            path = fullPath;
-            completedAt = Director::getInstance()->getTotalFrames();
-            onMain = std::this_thread::get_id() == mainThread && self == rt.get();
-        }));
-        EXPECT_EQ(calls, 0) << "completion must wait for a later frame";
-        step(4);
-        ASSERT_EQ(calls, 1);
-        EXPECT_TRUE(onMain);
-        EXPECT_GT(completedAt, requested);
-        EXPECT_EQ(path, tempDir() + c.name);
+    // The PNG is encoded on a thread of its own, or, in the build without
+    // threads, within the frame: the completion comes on a later frame either way.
+    for (bool threads : {true, false}) {
+        SCOPED_TRACE(threads ? "threads" : "no threads");
+        std::optional<testsupport::WithoutThreads> noThreads;
+        if (!threads) noThreads.emplace();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::filesystem::remove(tempDir() + c.name); // the other run's
+            int calls = 0;
+            std::string path;
+            unsigned requested = Director::getInstance()->getTotalFrames(), completedAt = 0;
+            auto mainThread = std::this_thread::get_id();
+            bool onMain = false;
+            ASSERT_TRUE(rt->saveToFile(c.name, c.rgba, [&](RenderTexture* self, const std::string& fullPath) {
+                ++calls;
+                path = fullPath;
+                completedAt = Director::getInstance()->getTotalFrames();
+                onMain = std::this_thread::get_id() == mainThread && self == rt.get();
+            }));
+            EXPECT_EQ(calls, 0) << "completion must wait for a later frame";
+            step(4);
+            ASSERT_EQ(calls, 1);
+            EXPECT_TRUE(onMain);
+            EXPECT_GT(completedAt, requested);
+            EXPECT_EQ(path, tempDir() + c.name);
 
-        Image img;
-        ASSERT_TRUE(img.initWithImageFile(path));
-        EXPECT_EQ(img.getWidth(), 64);
-        EXPECT_EQ(img.getHeight(), 32);
-        EXPECT_TRUE(near(imagePixel(img, 10, 4), c.topPixel, 2)) << imagePixel(img, 10, 4);
-        EXPECT_EQ(imagePixel(img, 50, 28), (Pixel{255, 0, 0, 255}));
+            Image img;
+            ASSERT_TRUE(img.initWithImageFile(path));
+            EXPECT_EQ(img.getWidth(), 64);
+            EXPECT_EQ(img.getHeight(), 32);
+            EXPECT_TRUE(near(imagePixel(img, 10, 4), c.topPixel, 2)) << imagePixel(img, 10, 4);
+            EXPECT_EQ(imagePixel(img, 50, 28), (Pixel{255, 0, 0, 255}));
+        }
     }
 }
 

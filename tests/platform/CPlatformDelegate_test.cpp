@@ -7,7 +7,9 @@
 #include "platform/CPlatformDelegate.h"
 #include "platform/ToolkitNatives.h"
 #include "tests/platform/PlatformTestSupport.h"
+#include "support/WithoutThreads.h"
 #include <functional>
+#include <optional>
 #include <thread>
 
 using eng::JavaValue;
@@ -89,7 +91,24 @@ TEST_F(FacadeTest, ShakeReachesTheToolkitOnlyWhileEnabled)
     facade()->setEnableShake(false);
 }
 
-TEST_F(FacadeTest, InterstitialClosedRunsTheCallbackOnceOnTheMainThread)
+// With the toolkit's thread, and without (the build for a web page that is
+// not cross-origin isolated: the toolkit's jobs run on the main thread).
+class InterstitialTest : public FacadeTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        if (!GetParam()) noThreads.emplace();
+        FacadeTest::SetUp();
+    }
+    void TearDown() override
+    {
+        FacadeTest::TearDown();
+        noThreads.reset();
+    }
+    std::optional<testsupport::WithoutThreads> noThreads;
+};
+
+TEST_P(InterstitialTest, ClosedRunsTheCallbackOnceOnTheMainThread)
 {
     int runs = 0;
     std::thread::id ranOn;
@@ -99,7 +118,7 @@ TEST_F(FacadeTest, InterstitialClosedRunsTheCallbackOnceOnTheMainThread)
     });
     facade()->doShowInterstitialAd();
     step();
-    tap(360, 640); // the placeholder closes; the toolkit reports it from its thread
+    tap(360, 640); // the placeholder closes; the toolkit reports it from its thread (or a main-thread job)
     step();
     EXPECT_FALSE(tk->isInterstitialShown());
     EXPECT_EQ(runs, 1);
@@ -112,6 +131,9 @@ TEST_F(FacadeTest, InterstitialClosedRunsTheCallbackOnceOnTheMainThread)
     step();
     EXPECT_EQ(runs, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Threads, InterstitialTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Threads" : "NoThreads"; });
 
 TEST_F(FacadeTest, ABannerShownWhileHiddenIsHiddenAgainAfterATenthOfASecond)
 {

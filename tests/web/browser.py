@@ -29,7 +29,8 @@ def find_chromium():
 
 
 class Browser:
-    def __init__(self, width, height, scale=1.0):
+    def __init__(self, width, height, scale=1.0, args=()):
+        """`args`: more command-line switches for Chromium."""
         self.profile = tempfile.mkdtemp(prefix="salon-chromium-")
         self.console = []  # (level, text)
         self.loop = asyncio.new_event_loop()
@@ -39,7 +40,7 @@ class Browser:
                 "--no-default-browser-check", "--disable-gpu-sandbox", "--mute-audio",
                 "--autoplay-policy=no-user-gesture-required", "--disable-background-timer-throttling",
                 "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows",
-                f"--user-data-dir={self.profile}", f"--window-size={width},{height}", "about:blank"]
+                f"--user-data-dir={self.profile}", f"--window-size={width},{height}", *args, "about:blank"]
         self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         port = None
         deadline = time.monotonic() + 30

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The web build in a real browser: headless Chromium over its DevTools
-protocol, against the page served on 127.0.0.1 with the headers it needs.
+protocol, against the page served on 127.0.0.1 with the headers its threads
+need, and without them (the build without threads).
 
     /usr/bin/python3 tests/web/test_web.py [BUILD_DIR]     (default build-web)
 
@@ -45,8 +46,8 @@ def page_of(server):
 class GameCase(unittest.TestCase):
     """Opens the page in a browser of its own and waits for the selection."""
 
-    def open_page(self, url, width, height):
-        b = browser.Browser(width, height)
+    def open_page(self, url, width, height, args=()):
+        b = browser.Browser(width, height, args=args)
         self.addCleanup(b.close)
         b.navigate(url)
         self.assertTrue(b.wait_for(SCENE + " === 'ChooseScene'", 60),
@@ -59,6 +60,37 @@ class GameCase(unittest.TestCase):
         self.addCleanup(server.server_close)
         self.addCleanup(server.shutdown)
         return server
+
+    def play_to_the_home_menu(self, b, server, width, height, build):
+        """From the selection, next then start; checks both screens' pixels and what the game asked for."""
+        FIGURES.append((f"first selection frame at {width}x{height}" + (" without threads" if build else ""),
+                        b.eval("Module.salonFirstSelection") / 1000.0))
+        b.pump(3.5)  # the entrance walk
+        choose = b.capture()
+        keep(choose, f"selection{build}-{width}x{height}.png")
+        self.assertEqual(Image.open(io.BytesIO(choose)).size, (width, height))
+        r, g, bl = pixel(choose, 0.906, 0.9)  # the pink music button
+        self.assertTrue(r > 200 and g < 180 and bl > 130, (r, g, bl))
+
+        b.tap(0.12 * width, 0.82 * height)  # next, with a finger
+        b.pump(1.0)
+        self.assertEqual(b.eval(SCENE), "ChooseScene")
+        b.tap(0.5 * width, 0.82 * height, touch=False)  # start, with the mouse
+        self.assertTrue(b.wait_for(SCENE + " === 'HomeScene'", 30), b.eval(SCENE))
+        b.pump(1.5)
+        home = b.capture()
+        keep(home, f"home{build}-{width}x{height}.png")
+        self.assertTrue(all(c < 90 for c in pixel(home, 0.5, 0.97)), "the banner placeholder")
+        r, g, bl = pixel(home, 0.5, 0.3)  # the spa card
+        self.assertGreater(bl, r + 30, (r, g, bl))
+        calls = b.eval("JSON.stringify(Module.salonToolkitCalls.map(c => c.method + ' ' + c.args))")
+        self.assertIn("doEventByName actor_", calls)  # the chosen princess, as analytics
+        self.assertIn("doRequestFullAd", calls)
+        self.assertTrue(any("analytics: doEventByName" in c[1] for c in b.console))
+        # The game asked its page's server for other games, through the browser's fetch.
+        self.assertTrue(any(r.startswith("POST /promo/api/MyAdRequestEvent?sn=")
+                            for r in server.promo_requests), server.promo_requests)
+        self.assertNoConsoleErrors(b)
 
     def assertNoConsoleErrors(self, b):
         errors = [c for c in b.console if c[0] in ("error", "exception", "assert")]
@@ -97,34 +129,8 @@ class WebGameTest(GameCase):
         for width, height in ((432, 768), (1080, 2340)):
             with self.subTest(size=f"{width}x{height}"):
                 b = self.open(width, height)
-                FIGURES.append((f"first selection frame at {width}x{height}",
-                                b.eval("Module.salonFirstSelection") / 1000.0))
-                b.pump(3.5)  # the entrance walk
-                choose = b.capture()
-                keep(choose, f"selection-{width}x{height}.png")
-                self.assertEqual(Image.open(io.BytesIO(choose)).size, (width, height))
-                r, g, bl = pixel(choose, 0.906, 0.9)  # the pink music button
-                self.assertTrue(r > 200 and g < 180 and bl > 130, (r, g, bl))
-
-                b.tap(0.12 * width, 0.82 * height)  # next, with a finger
-                b.pump(1.0)
-                self.assertEqual(b.eval(SCENE), "ChooseScene")
-                b.tap(0.5 * width, 0.82 * height, touch=False)  # start, with the mouse
-                self.assertTrue(b.wait_for(SCENE + " === 'HomeScene'", 30), b.eval(SCENE))
-                b.pump(1.5)
-                home = b.capture()
-                keep(home, f"home-{width}x{height}.png")
-                self.assertTrue(all(c < 90 for c in pixel(home, 0.5, 0.97)), "the banner placeholder")
-                r, g, bl = pixel(home, 0.5, 0.3)  # the spa card
-                self.assertGreater(bl, r + 30, (r, g, bl))
-                calls = b.eval("JSON.stringify(Module.salonToolkitCalls.map(c => c.method + ' ' + c.args))")
-                self.assertIn("doEventByName actor_", calls)  # the chosen princess, as analytics
-                self.assertIn("doRequestFullAd", calls)
-                self.assertTrue(any("analytics: doEventByName" in c[1] for c in b.console))
-                # The game asked its page's server for other games, through the browser's fetch.
-                self.assertTrue(any(r.startswith("POST /promo/api/MyAdRequestEvent?sn=")
-                                    for r in self.server.promo_requests), self.server.promo_requests)
-                self.assertNoConsoleErrors(b)
+                self.assertEqual(b.eval("Module.salonBuild"), "salon")
+                self.play_to_the_home_menu(b, self.server, width, height, "")
 
     def test_a_resized_window_keeps_the_whole_game_shown_and_taps_where_they_land(self):
         b = self.open(432, 768)
@@ -221,20 +227,43 @@ class PlainServerTest(GameCase):
         self.assertNoConsoleErrors(b)
 
 
+class WithoutThreadsTest(GameCase):
+    """A static server that sends no isolation headers, reached over plain http
+    by a name other than localhost (mapped to 127.0.0.1 inside the browser), so
+    no service worker can isolate the page: it loads the build without threads,
+    which decodes the pictures on the page's own thread."""
+
+    def test_the_build_without_threads_loads_the_same_game_to_the_home_menu(self):
+        server = self.own_server(isolated=False)
+        url = f"http://salon.test:{server.server_address[1]}/index.html"
+        b = self.open_page(url, 432, 768, args=["--host-resolver-rules=MAP salon.test 127.0.0.1"])
+        self.assertFalse(b.eval("window.isSecureContext"))
+        self.assertFalse(b.eval("self.crossOriginIsolated"))
+        self.assertEqual(b.eval("Module.salonBuild"), "salon-nothreads")
+        self.assertEqual(b.eval("typeof SharedArrayBuffer"), "undefined")
+        # One picture a frame: the loading scene's frames kept coming while they decoded.
+        self.assertGreaterEqual(b.eval("Module.salonFirstSelectionFrame"), 11)
+        self.play_to_the_home_menu(b, server, 432, 768, "-nothreads")
+
+
 class PromotionTest(GameCase):
     def test_a_game_on_offer_has_its_icon_downloaded_into_the_data_folder(self):
-        server = self.own_server(promo_games=True)
-        b = self.open_page(page_of(server), 432, 768)
-        self.assertTrue(b.wait_for("Module.FS.analyzePath('/data/cupcake.png').exists", 20),
-                        server.promo_requests)
-        self.assertIn("GET /promo/icons/cupcake.png", server.promo_requests)
-        self.assertEqual(b.eval("Module.FS.stat('/data/cupcake.png').size"), len(serve.icon_png()))
-        self.assertFalse(b.eval("Module.FS.analyzePath('/data/cupcake.png.part').exists"))
-        self.assertNoConsoleErrors(b)
+        for query, build in (("", "salon"), ("?threads=0", "salon-nothreads")):
+            with self.subTest(build=build):
+                server = self.own_server(promo_games=True)
+                b = self.open_page(page_of(server) + query, 432, 768)
+                self.assertEqual(b.eval("Module.salonBuild"), build)
+                self.assertTrue(b.wait_for("Module.FS.analyzePath('/data/cupcake.png').exists", 20),
+                                server.promo_requests)
+                self.assertIn("GET /promo/icons/cupcake.png", server.promo_requests)
+                self.assertEqual(b.eval("Module.FS.stat('/data/cupcake.png').size"), len(serve.icon_png()))
+                self.assertFalse(b.eval("Module.FS.analyzePath('/data/cupcake.png.part').exists"))
+                self.assertNoConsoleErrors(b)
 
 
 def download_sizes():
-    for name in ("salon.wasm", "salon.js", "salon.worker.js", "salon.data", "index.html"):
+    for name in ("salon.wasm", "salon.js", "salon.worker.js", "salon-nothreads.wasm", "salon-nothreads.js",
+                 "salon.data", "index.html"):
         path = os.path.join(BUILD, name)
         if os.path.exists(path):
             data = open(path, "rb").read()

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Scheduler.h"
+#include "engine/base/Threads.h"
 #include "engine/base/Trace.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -88,6 +89,7 @@ eng::Label* makeLabel(const std::string& text, float size)
 DesktopToolkit::DesktopToolkit(Settings settings) : _settings(std::move(settings))
 {
     buildTable();
+    if (!eng::Threads::available()) return; // the jobs run on the main thread (onToolkitThread)
     _thread = std::thread([this] {
         std::unique_lock<std::mutex> lock(_mutex);
         for (;;) {
@@ -109,7 +111,7 @@ DesktopToolkit::~DesktopToolkit()
         _stopping = true;
     }
     _wake.notify_all();
-    _thread.join();
+    if (_thread.joinable()) _thread.join();
     // Whatever is on screen goes with the toolkit.
     auto* director = eng::Director::getInstance();
     director->getScheduler()->unscheduleAllForTarget(this);
@@ -275,6 +277,11 @@ void DesktopToolkit::record(const std::string& cls, const std::string& method, c
 
 void DesktopToolkit::onToolkitThread(std::function<void()> job)
 {
+    if (!_thread.joinable()) {
+        // No thread of its own: the job runs as the next main-thread job.
+        eng::MainThreadQueue::instance().post(std::move(job));
+        return;
+    }
     eng::MainThreadQueue::instance().beginWork();
     {
         std::lock_guard<std::mutex> lock(_mutex);

@@ -113,6 +113,7 @@ private:
     void record(const std::string& cls, const std::string& method, const std::vector<eng::JavaValue>& args,
                 const eng::JavaValue* answer);
     // Runs `job` on the toolkit's thread; the main-thread queue counts it as work in flight.
+    // A build without threads runs it as a main-thread job instead.
     void onToolkitThread(std::function<void()> job);
     void callBack(const char* cls, const char* method);
     void openAddress(const std::string& text);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the web build into build-web/: the desktop build's generated assets
 # (build/assets), the libraries for WebAssembly (build-deps.sh, once), then
-# the page, emcc's salon.{js,wasm,data,worker.js} and index.html.
+# the page: the build with threads (salon.{js,wasm,worker.js}), the one
+# without (salon-nothreads.{js,wasm}), their one data package salon.data and
+# index.html, which picks one.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 JOBS="${JOBS:-$(nproc)}"

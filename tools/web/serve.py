@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Serves the web build on 127.0.0.1 with the headers its threads need.
 
-Usage: serve.py [-q] [DIR] [PORT]   (default: build-web, 8080; -q: no request log)
+Usage: serve.py [-q] [--no-isolation] [DIR] [PORT]
+  (default: build-web, 8080; -q: no request log; --no-isolation: without the headers)
 Cross-origin isolation (COOP/COEP) is what lets the page share memory between
-its threads; without it the browser has no SharedArrayBuffer.
+its threads; without it the browser has no SharedArrayBuffer, and the page
+isolates itself through its service worker or runs the build without threads.
 
 The page asks its own server for the maker's other games (/promo/api/...):
 this one answers with no list (a reply the game reads as "nothing to show"
@@ -91,10 +93,10 @@ def make_server(directory, port, quiet=False, isolated=True, promo_games=False):
 
 
 def main():
-    args = [a for a in sys.argv[1:] if a != "-q"]
+    args = [a for a in sys.argv[1:] if a not in ("-q", "--no-isolation")]
     directory = args[0] if args else "build-web"
     port = int(args[1]) if len(args) > 1 else 8080
-    server = make_server(directory, port, quiet="-q" in sys.argv)
+    server = make_server(directory, port, quiet="-q" in sys.argv, isolated="--no-isolation" not in sys.argv)
     print(f"serving {directory} on http://127.0.0.1:{server.server_address[1]}/", flush=True)
     try:
         server.serve_forever()

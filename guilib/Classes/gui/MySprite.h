@@ -39,6 +39,7 @@ public:
     static MySprite* createWithSpriteFrameName(const char* frameName, ClickCallback callback, EClickEffect effect);
     ~MySprite() override;
 
+    using eng::Sprite::init;
     // Loads the picture (a missing one leaves an empty sprite); touch area = content size, swallowing on.
     virtual bool init(const char* file);
     // The same with a sprite-frame name.

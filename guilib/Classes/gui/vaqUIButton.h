@@ -20,6 +20,7 @@ public:
     static vaqUIButton* create(const char* normal, const char* pressed = nullptr, const char* normalTitle = nullptr,
                                const char* pressedTitle = nullptr);
     ~vaqUIButton() override;
+    using eng::Node::init;
     bool init(const char* normal, const char* pressed, const char* normalTitle, const char* pressedTitle);
 
     // Run (target: the widget) on touch-up-inside; retained (null clears; the same one again does nothing).

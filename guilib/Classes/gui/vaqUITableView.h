@@ -29,6 +29,7 @@ public:
     // A list of viewSize (design points) with cells of cellSize, vertical when `vertical`. Autoreleased.
     static vaqUITableView* create(const eng::Size& viewSize, const eng::Size& cellSize, bool vertical);
     ~vaqUITableView() override;
+    using eng::Node::init;
     bool init(const eng::Size& viewSize, const eng::Size& cellSize, bool vertical);
 
     // Run with the tapped cell as target; touchedIndex is its index.
