@@ -1,6 +1,7 @@
 #include "app/GameApplication.h"
 #include "app/CStrinCfg.h"
 #include "app/GameConfig.h"
+#include "app/RandomSeed.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/engine.h"
 #include "platform/CPlatformDelegate.h"
@@ -9,11 +10,10 @@
 #include "scene/CSceneEx.h"
 #include "scenes/front/LoadingScene.h"
 #include <cstdlib>
-#include <ctime>
 
 using namespace eng;
 
-GameApplication::GameApplication() { srand48(long(time(nullptr))); }
+GameApplication::GameApplication() { srand48(vaq_RandomSeed()); }
 
 GameApplication::~GameApplication()
 {

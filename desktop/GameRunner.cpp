@@ -207,8 +207,9 @@ bool GameRunner::playMonkey(std::string& error)
             error = "cannot write '" + _options.monkeyLog + "'";
             return false;
         }
-        fprintf(log, "# monkey %llu: replay with build/salon --headless --size %dx%d --script %s\n",
-                (unsigned long long)*_options.monkey, _options.width, _options.height, _options.monkeyLog.c_str());
+        fprintf(log, "# monkey %llu: replay with build/salon --headless --size %dx%d --seed %ld --script %s\n",
+                (unsigned long long)*_options.monkey, _options.width, _options.height,
+                _options.seed ? *_options.seed : long(*_options.monkey % 0x80000000ULL), _options.monkeyLog.c_str());
         if (!_options.script.empty())
             fprintf(log, "# played after the script %s: put that one first to replay\n", _options.script.c_str());
     }

@@ -81,6 +81,16 @@ bool Options::parse(int argc, char** argv, std::string& error)
                 return false;
             }
             monkey = uint64_t(seed);
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            errno = 0;
+            long long n = strtoll(v.c_str(), &end, 10);
+            if (v.empty() || !isdigit(uint8_t(v[0])) || !end || *end || errno || n > 0x7fffffffLL) {
+                error = "--seed wants a whole number from 0 to 2147483647; got '" + v + "'";
+                return false;
+            }
+            seed = long(n);
         } else if (a == "--monkey-log") {
             if (!value(monkeyLog)) return false;
         } else {
@@ -106,5 +116,6 @@ const char* Options::usage()
            "  --gallery N         show page N of every atlas frame instead of the game\n"
            "  --stats             corner with frames a second, draw calls, quads, texture memory (also traced)\n"
            "  --monkey SEED       random play from a seed (bound it with --seconds)\n"
-           "  --monkey-log FILE   write the monkey's gestures as a script (replay with --script)\n";
+           "  --monkey-log FILE   write the monkey's gestures as a script (replay with --script)\n"
+           "  --seed N            seed the game's random draws with N (default: the time, or the monkey's seed)\n";
 }

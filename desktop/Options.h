@@ -18,6 +18,7 @@ struct Options {
     int gallery = -1;                // --gallery N: page N of every atlas frame instead of the game
     std::optional<uint64_t> monkey;  // --monkey SEED: random play (after the script, if any)
     std::string monkeyLog;           // --monkey-log FILE: the monkey's gestures, as a script
+    std::optional<long> seed;        // --seed N: the game's random seed (default: the time; a monkey's own seed)
     bool help = false;
 
     // Parses argv; false with `error` set on a bad flag.

@@ -1,6 +1,7 @@
 // The desktop entry point: parses the flags, creates the one application
 // object and runs it until the game or the window ends.
 #include "app/GameApplication.h"
+#include "app/RandomSeed.h"
 #include "desktop/GameRunner.h"
 #include "engine/base/Log.h"
 #include <cstdio>
@@ -19,6 +20,8 @@ int main(int argc, char** argv)
         return 0;
     }
     eng::log("salon: starting");
+    // A monkey's run replays exactly only if the game draws as it did.
+    if (options.seed || options.monkey) vaq_SetRandomSeed(options.seed ? *options.seed : long(*options.monkey % 0x80000000ULL));
     static std::unique_ptr<GameApplication> app;
     app = std::make_unique<GameApplication>();
     GameRunner runner;

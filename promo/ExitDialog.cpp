@@ -1,10 +1,10 @@
+#include "app/RandomSeed.h"
 #include "promo/ExitDialog.h"
 #include "app/CStrinCfg.h"
 #include "gui/vaqUIButton.h"
 #include "platform/CPlatformDelegate.h"
 #include "scene/vaqNodeUtils.h"
 #include <cstdlib>
-#include <ctime>
 
 using namespace eng;
 
@@ -46,7 +46,7 @@ void ExitDialog::onExit()
 
 void ExitDialog::initView()
 {
-    srand48(long(time(nullptr)));
+    srand48(vaq_RandomSeed());
     m_index = int(lrand48() % 3) + 1;
     const Size w = Director::getInstance()->getWinSize();
 

@@ -3,6 +3,7 @@
 // icons are ready, installs and closes with their reports; the exit dialog
 // opens once on the back key, opens its game's store page, quits.
 #include "PromoServer.h"
+#include "app/RandomSeed.h"
 #include "gui/vaqUIButton.h"
 #include "promo/CAdMenuButton.h"
 #include "promo/CAdPopView.h"
@@ -14,6 +15,7 @@
 #include "support/GameTest.h"
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -179,6 +181,31 @@ TEST_F(PromotionViewsTest, TheBackKeyOpensOneExitDialogWhoseClickCarriesItsIndex
     key(EventKeyboard::KeyCode::KEY_BACK);
     step();
     EXPECT_TRUE(choose->getIsDialogEnd());
+}
+
+// With the seed fixed, every opening of the dialog draws the same promotion,
+// and the seed is what decides it: a replayed run shows the same picture.
+TEST_F(PromotionViewsTest, AFixedSeedDecidesThePromotionTheDialogShows)
+{
+    launch();
+    ASSERT_TRUE(runUntilScene("ChooseScene"));
+    struct Unfix {
+        ~Unfix() { vaq_SetRandomSeed(std::nullopt); }
+    } unfix;
+    std::set<int> picked;
+    for (long seed : {0L, 7L, 1000L, 123456L, 1767225602L}) {
+        vaq_SetRandomSeed(seed);
+        int shown[2] = {};
+        for (int& index : shown) {
+            auto* dialog = ExitDialog::create(); // draws when it opens
+            Director::getInstance()->getRunningScene()->addChild(dialog, 1000);
+            index = dialog->getPromotionIndex();
+            dialog->removeFromParent();
+        }
+        EXPECT_EQ(shown[0], shown[1]) << "seed " << seed;
+        picked.insert(shown[0]);
+    }
+    EXPECT_GT(picked.size(), 1u) << "five seeds, one promotion: the seed is not used";
 }
 
 TEST_F(PromotionViewsTest, QuitEndsTheGameWithoutEitherCallback)
