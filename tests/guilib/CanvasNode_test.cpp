@@ -162,25 +162,35 @@ INSTANTIATE_TEST_SUITE_P(Sources, CanvasNodeTopSourceTest,
                                     : info.param == TopSource::TurnedFrame ? "TurnedFrame" : "Mirrored";
                          });
 
-// Half-transparent top pictures, premultiplied or blended straight: where two
-// rubs overlap the picture shows once, as it does where only one reached.
-TEST_F(CanvasNodeTest, OverlappingRubsShowAHalfTransparentTopPictureOnce)
+// Half-transparent top pictures, premultiplied or blended straight: a rub
+// shows the picture as the same picture drawn straight over what lies behind
+// the canvas looks, and where two rubs overlap it shows once.
+TEST_F(CanvasNodeTest, AHalfTransparentTopPictureShowsAsItselfAndOnceWhereRubsOverlap)
 {
     guitest::solidTexture("test/half-green.png", 200, 200, Color4B(0, 255, 0, 128));
-    for (bool straight : {false, true}) {
+    for (BlendFunc blend : {BlendFunc::ALPHA_PREMULTIPLIED, BlendFunc::ALPHA_NON_PREMULTIPLIED}) {
+        const bool straight = blend == BlendFunc::ALPHA_NON_PREMULTIPLIED;
         auto* canvas = add(2);
         Sprite* top = Sprite::create("test/half-green.png");
-        if (straight) top->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
+        top->setBlendFunc(blend);
         canvas->setTopImage(top);
+        // The same picture on the background beside the canvas: 350..550.
+        Sprite* beside = Sprite::create("test/half-green.png");
+        beside->setBlendFunc(blend);
+        beside->setPosition(Vec2(450, 450));
+        scene->addChild(beside);
         canvas->rub(Vec2(80, 100));
         canvas->rub(Vec2(120, 100));
         step();
-        const Pixel once = at(60, 100), twice = at(100, 100);
+        const Pixel itself = pixelAt(450, 450), once = at(60, 100), twice = at(100, 100);
         EXPECT_EQ(twice, once) << (straight ? "straight" : "premultiplied");
-        EXPECT_GT(once.g, 60) << "green shows";
+        // Colour only: a straight blend leaves the frame's own alpha below opaque.
+        EXPECT_TRUE(testsupport::near(Pixel{once.r, once.g, once.b, 255}, Pixel{itself.r, itself.g, itself.b, 255}, 1))
+            << once << " against " << itself << (straight ? ", straight" : "");
+        EXPECT_GT(once.g, 30) << "green shows";
         EXPECT_GT(once.b, 60) << "over what lies behind the canvas";
-        EXPECT_EQ(once.r, 0);
         canvas->removeFromParent();
+        beside->removeFromParent();
     }
 }
 

@@ -133,11 +133,17 @@ void CanvasNode::flushRubs()
             for (const Vec2& p : _queuedRubs) drawReveal(p, BlendFunc::DISABLE);
     } else {
         // Any other blend depends on what lies beneath: each reveal goes over
-        // its own freshly wiped disc, so overlapping rubs draw the picture once.
+        // its own freshly wiped disc, so overlapping rubs draw the picture
+        // once. Its colour blends as the picture's own; its alpha as coverage,
+        // so the canvas holds the picture premultiplied and shows it as the
+        // picture itself would look drawn over what lies behind.
+        BlendFunc blend = _topSprite->getBlendFunc();
+        blend.srcAlpha = GL_ONE;
+        blend.dstAlpha = GL_ONE_MINUS_SRC_ALPHA;
         for (const Vec2& p : _queuedRubs) {
             _eraser->setPosition(p);
             _eraser->visit(renderer(), AffineTransform::IDENTITY);
-            drawReveal(p, _topSprite->getBlendFunc());
+            drawReveal(p, blend);
         }
     }
     _canvas->end();
