@@ -8,8 +8,9 @@
 // frame ends (a finger gives several touch moves a frame), and reports
 // rubMs, bareMs (both per 1,000 rubs) and ratio = rub / two bare discs.
 // twoTargetMs draws the same discs into two bare targets, each once a frame:
-// the least a rub with a top picture can cost, since the rasteriser pays for
-// every switch of target. BM_RubWithTopImage and BM_RubPlain give the
+// the least a canvas that kept its reveal in a second target would cost, since
+// the rasteriser pays for every switch of target; the canvas draws both discs
+// into its one target. BM_RubWithTopImage and BM_RubPlain give the
 // absolute times (plain: no top picture). Each timed part ends with glFinish
 // so the software rasteriser's work is counted.
 // Run with a fixed LP_NUM_THREADS (llvmpipe's speed depends on it).

@@ -101,9 +101,15 @@ struct Color4F {
 
 // GL blend factors (GLenum values), kept as plain numbers so headers need no GL.
 struct BlendFunc {
+    static constexpr unsigned kSameAsColour = ~0u;
     unsigned src = 1;      // GL_ONE
     unsigned dst = 0x0303; // GL_ONE_MINUS_SRC_ALPHA
-    constexpr bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
+    // Factors of the alpha channel where they differ from the colour's.
+    unsigned srcAlpha = kSameAsColour, dstAlpha = kSameAsColour;
+    constexpr bool operator==(const BlendFunc& o) const
+    {
+        return src == o.src && dst == o.dst && srcAlpha == o.srcAlpha && dstAlpha == o.dstAlpha;
+    }
     constexpr bool operator!=(const BlendFunc& o) const { return !(*this == o); }
     static const BlendFunc DISABLE, ALPHA_PREMULTIPLIED, ALPHA_NON_PREMULTIPLIED, ADDITIVE;
 };

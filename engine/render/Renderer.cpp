@@ -199,7 +199,12 @@ void Renderer::draw(const Batch& batch, const Quad* quads, const std::vector<GLP
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batch.texture->getName());
     glEnable(GL_BLEND);
-    glBlendFunc(batch.blend.src, batch.blend.dst);
+    const BlendFunc& blend = batch.blend;
+    if (blend.srcAlpha == BlendFunc::kSameAsColour && blend.dstAlpha == BlendFunc::kSameAsColour)
+        glBlendFunc(blend.src, blend.dst);
+    else
+        glBlendFuncSeparate(blend.src, blend.dst, blend.srcAlpha == BlendFunc::kSameAsColour ? blend.src : blend.srcAlpha,
+                            blend.dstAlpha == BlendFunc::kSameAsColour ? blend.dst : blend.dstAlpha);
 
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.count * sizeof(Quad)), quads, GL_STREAM_DRAW);

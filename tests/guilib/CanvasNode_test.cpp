@@ -86,6 +86,114 @@ TEST_F(CanvasNodeTest, WithATopPictureTheDiscShowsItExactlyThere)
     EXPECT_EQ(at(140, 140), kRed);
 }
 
+// A 100 × 100 top picture of four 50 × 50 quarters, given as a whole texture,
+// as a frame stored turned in an atlas with junk around it, or mirrored: a
+// rub shows each quarter where it lies and never the atlas around the frame.
+enum class TopSource { Texture, TurnedFrame, Mirrored };
+
+void PrintTo(TopSource s, std::ostream* os)
+{
+    *os << (s == TopSource::Texture ? "texture" : s == TopSource::TurnedFrame ? "turned atlas frame" : "mirrored");
+}
+
+class CanvasNodeTopSourceTest : public CanvasNodeTest, public ::testing::WithParamInterface<TopSource> {
+protected:
+    static constexpr int kSide = 100;
+    // The picture's pixel at (x, y) from its top-left corner.
+    static Pixel quarter(int x, int y)
+    {
+        const Pixel cells[2][2] = {{kGreen, kYellow}, {kWhite, Pixel{0, 255, 255, 255}}};
+        return cells[y / 50][x / 50];
+    }
+    static Sprite* top(TopSource source)
+    {
+        const bool turned = source == TopSource::TurnedFrame;
+        const int pad = turned ? 6 : 0, w = kSide + 2 * pad, h = kSide + 2 * pad;
+        std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int sx = x - pad, sy = y - pad;
+                Pixel p{255, 0, 255, 255}; // junk around the frame
+                if (sx >= 0 && sy >= 0 && sx < kSide && sy < kSide)
+                    // Turned storage: stored pixel (sx, sy) is picture pixel (sy, side − 1 − sx).
+                    p = turned ? quarter(sy, kSide - 1 - sx) : quarter(sx, sy);
+                uint8_t* d = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+                d[0] = p.r; d[1] = p.g; d[2] = p.b; d[3] = p.a;
+            }
+        auto* tex = new Texture2D();
+        tex->initWithData(px.data(), w, h);
+        tex->autorelease();
+        Sprite* s = Sprite::createWithTexture(tex, Rect(float(pad), float(pad), kSide, kSide), turned);
+        s->setFlippedX(source == TopSource::Mirrored);
+        return s;
+    }
+};
+
+TEST_P(CanvasNodeTopSourceTest, EachQuarterShowsWhereItLies)
+{
+    const TopSource source = GetParam();
+    auto* canvas = add(2);
+    canvas->setTopImage(top(source)); // local 50..150 both ways
+    // One rub a quarter, centred in it; each reaches 5 points past the picture's edges.
+    const Vec2 rubs[] = {{75, 125}, {125, 125}, {75, 75}, {125, 75}};
+    for (const Vec2& p : rubs) canvas->rub(p);
+    step();
+    for (const Vec2& p : rubs) {
+        // Picture coordinates from its top-left corner, mirrored when it is.
+        int px = int(p.x) - 50, py = 150 - int(p.y);
+        if (source == TopSource::Mirrored) px = kSide - 1 - px;
+        EXPECT_EQ(at(p.x, p.y), quarter(px, py)) << p.x << "," << p.y;
+        // Just inside the picture's outer edges, still in the disc: the quarter, not the atlas's junk.
+        const float inX = p.x < 100 ? 51 : 149, inY = p.y < 100 ? 51 : 149;
+        EXPECT_EQ(at(inX, p.y), at(p.x, p.y)) << "x edge at " << p.x << "," << p.y;
+        EXPECT_EQ(at(p.x, inY), at(p.x, p.y)) << "y edge at " << p.x << "," << p.y;
+        // Just outside them: wiped, with nothing to show.
+        EXPECT_EQ(at(p.x < 100 ? 48 : 152, p.y), kBlue) << p.x << "," << p.y;
+    }
+    canvas->renderToImg();
+    step();
+    EXPECT_EQ(at(75, 125), quarter(source == TopSource::Mirrored ? 75 : 25, 25)) << "kept after the commit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, CanvasNodeTopSourceTest,
+                         ::testing::Values(TopSource::Texture, TopSource::TurnedFrame, TopSource::Mirrored),
+                         [](const auto& info) {
+                             return info.param == TopSource::Texture ? "Texture"
+                                    : info.param == TopSource::TurnedFrame ? "TurnedFrame" : "Mirrored";
+                         });
+
+// Half-transparent top pictures, premultiplied or blended straight: a rub
+// shows the picture as the same picture drawn straight over what lies behind
+// the canvas looks, and where two rubs overlap it shows once.
+TEST_F(CanvasNodeTest, AHalfTransparentTopPictureShowsAsItselfAndOnceWhereRubsOverlap)
+{
+    guitest::solidTexture("test/half-green.png", 200, 200, Color4B(0, 255, 0, 128));
+    for (BlendFunc blend : {BlendFunc::ALPHA_PREMULTIPLIED, BlendFunc::ALPHA_NON_PREMULTIPLIED}) {
+        const bool straight = blend == BlendFunc::ALPHA_NON_PREMULTIPLIED;
+        auto* canvas = add(2);
+        Sprite* top = Sprite::create("test/half-green.png");
+        top->setBlendFunc(blend);
+        canvas->setTopImage(top);
+        // The same picture on the background beside the canvas: 350..550.
+        Sprite* beside = Sprite::create("test/half-green.png");
+        beside->setBlendFunc(blend);
+        beside->setPosition(Vec2(450, 450));
+        scene->addChild(beside);
+        canvas->rub(Vec2(80, 100));
+        canvas->rub(Vec2(120, 100));
+        step();
+        const Pixel itself = pixelAt(450, 450), once = at(60, 100), twice = at(100, 100);
+        EXPECT_EQ(twice, once) << (straight ? "straight" : "premultiplied");
+        // Colour only: a straight blend leaves the frame's own alpha below opaque.
+        EXPECT_TRUE(testsupport::near(Pixel{once.r, once.g, once.b, 255}, Pixel{itself.r, itself.g, itself.b, 255}, 1))
+            << once << " against " << itself << (straight ? ", straight" : "");
+        EXPECT_GT(once.g, 30) << "green shows";
+        EXPECT_GT(once.b, 60) << "over what lies behind the canvas";
+        canvas->removeFromParent();
+        beside->removeFromParent();
+    }
+}
+
 TEST_F(CanvasNodeTest, ASecondTopPictureMergesTheFirstsStrokesAndCommittingTwiceIsHarmless)
 {
     auto* canvas = add(2);

@@ -1,5 +1,6 @@
 #include "gui/CanvasNode.h"
 #include "engine/render/GL.h"
+#include <cmath>
 
 using namespace eng;
 
@@ -7,6 +8,30 @@ namespace {
 constexpr unsigned kBrushSegments = 50;
 constexpr const char* kFlushKey = "CanvasNode.flushRubs";
 Renderer* renderer() { return Director::getInstance()->getRenderer(); }
+
+float cross(const Vec2& a, const Vec2& b, const Vec2& p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+
+// The part of the convex polygon `poly` on the inner side of the line a→b
+// (`sign` 1: left of it). A cut on an upright or level line lands exactly on
+// it, so the reveal's edge covers the same pixels as the picture's own edge.
+void clipToSide(std::vector<Vec2>& poly, std::vector<Vec2>& scratch, const Vec2& a, const Vec2& b, float sign)
+{
+    scratch.clear();
+    const size_t n = poly.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2& prev = poly[(i + n - 1) % n];
+        const Vec2& cur = poly[i];
+        const float dp = sign * cross(a, b, prev), dc = sign * cross(a, b, cur);
+        if ((dp >= 0) != (dc >= 0)) {
+            Vec2 cut = prev + (cur - prev) * (dp / (dp - dc));
+            if (a.x == b.x) cut.x = a.x;
+            if (a.y == b.y) cut.y = a.y;
+            scratch.push_back(cut);
+        }
+        if (dc >= 0) scratch.push_back(cur);
+    }
+    poly.swap(scratch);
+}
 } // namespace
 
 CanvasNode* CanvasNode::create(Sprite* sprite, int type)
@@ -61,8 +86,13 @@ bool CanvasNode::initWithSprite(Sprite* sprite, int type)
     sprite->visit(renderer(), AffineTransform::IDENTITY);
     _canvas->end();
 
-    _mask = RenderTexture::create(w, h);
-    _mask->setPosition(centre);
+    // The eraser's outline, computed as the eraser computes it, so that a
+    // reveal covers exactly the pixels its disc wiped.
+    const float radius = getBrushRadius(), step = 2.0f * float(M_PI) / float(kBrushSegments);
+    for (unsigned i = 0; i < kBrushSegments; ++i) {
+        const float t = step * float(i);
+        _disc.emplace_back(radius * std::cos(t), radius * std::sin(t));
+    }
     return true;
 }
 
@@ -83,31 +113,85 @@ void CanvasNode::flushRubs()
 {
     if (_queuedRubs.empty()) return;
     Director::getInstance()->getScheduler()->unschedule(kFlushKey, &_queuedRubs);
-    // Each target once: all the eraser discs, then all the reveal discs, in
-    // the order rubbed. The two targets are independent until a commit, so
-    // the pixels are those of drawing them rub by rub.
     // Drawn mid-frame inside a scrolling list, the list's scissor box (screen
-    // coordinates) must not cut the targets.
+    // coordinates) must not cut the canvas.
     renderer()->flush();
     const ScissorState scissor = renderer()->getScissor();
     if (scissor.enabled) renderer()->setScissor(ScissorState{});
+    const bool revealing = _topSprite && _topSprite->isVisible() && _topSprite->getTexture() &&
+                           _topSprite->getTextureRect().size.width > 0 && _topSprite->getTextureRect().size.height > 0;
     _canvas->begin();
-    for (const Vec2& p : _queuedRubs) {
-        _eraser->setPosition(p);
-        _eraser->visit(renderer(), AffineTransform::IDENTITY);
+    if (!revealing || _topSprite->getBlendFunc() == BlendFunc::ALPHA_PREMULTIPLIED) {
+        // A premultiplied picture over a wiped disc is the picture itself, so
+        // the reveals can replace the pixels: all the eraser discs, then all
+        // the reveals, two batches however many rubs.
+        for (const Vec2& p : _queuedRubs) {
+            _eraser->setPosition(p);
+            _eraser->visit(renderer(), AffineTransform::IDENTITY);
+        }
+        if (revealing)
+            for (const Vec2& p : _queuedRubs) drawReveal(p, BlendFunc::DISABLE);
+    } else {
+        // Any other blend depends on what lies beneath: each reveal goes over
+        // its own freshly wiped disc, so overlapping rubs draw the picture
+        // once. Its colour blends as the picture's own; its alpha as coverage,
+        // so the canvas holds the picture premultiplied and shows it as the
+        // picture itself would look drawn over what lies behind.
+        BlendFunc blend = _topSprite->getBlendFunc();
+        blend.srcAlpha = GL_ONE;
+        blend.dstAlpha = GL_ONE_MINUS_SRC_ALPHA;
+        for (const Vec2& p : _queuedRubs) {
+            _eraser->setPosition(p);
+            _eraser->visit(renderer(), AffineTransform::IDENTITY);
+            drawReveal(p, blend);
+        }
     }
     _canvas->end();
-    if (_topSprite && _maskBrush) {
-        _mask->begin();
-        for (const Vec2& p : _queuedRubs) {
-            _maskBrush->setPosition(p);
-            _maskBrush->visit(renderer(), AffineTransform::IDENTITY);
-        }
-        _mask->end();
-        renderer()->flush();
-    }
+    renderer()->flush();
     if (scissor.enabled) renderer()->setScissor(scissor);
     _queuedRubs.clear();
+}
+
+void CanvasNode::drawReveal(const Vec2& point, const BlendFunc& blend)
+{
+    // The picture's quad in the canvas's coordinates: its corners fix the
+    // affine map from a point to its texture coordinates.
+    const Quad q = _topSprite->makeQuad(_topSprite->getNodeToParentTransform());
+    const Vec2 bl(q.bl.x, q.bl.y), br(q.br.x, q.br.y), tl(q.tl.x, q.tl.y), tr(q.tr.x, q.tr.y);
+    const Vec2 ex = br - bl, ey = tl - bl;
+    const float det = ex.x * ey.y - ex.y * ey.x;
+    if (det == 0) return;
+
+    std::vector<Vec2> poly, scratch;
+    poly.reserve(_disc.size() + 4);
+    for (const Vec2& v : _disc) poly.push_back(Vec2(v.x + point.x, v.y + point.y));
+    // Counter-clockwise corners unless the picture is mirrored.
+    const float sign = det > 0 ? 1.0f : -1.0f;
+    clipToSide(poly, scratch, bl, br, sign);
+    clipToSide(poly, scratch, br, tr, sign);
+    clipToSide(poly, scratch, tr, tl, sign);
+    clipToSide(poly, scratch, tl, bl, sign);
+    if (poly.size() < 3) return;
+
+    auto vertex = [&](const Vec2& p) {
+        const Vec2 d = p - bl;
+        const float s = (d.x * ey.y - d.y * ey.x) / det, t = (ex.x * d.y - ex.y * d.x) / det;
+        Vertex v = q.bl;
+        v.x = p.x;
+        v.y = p.y;
+        v.u = q.bl.u + s * (q.br.u - q.bl.u) + t * (q.tl.u - q.bl.u);
+        v.v = q.bl.v + s * (q.br.v - q.bl.v) + t * (q.tl.v - q.bl.v);
+        return v;
+    };
+    // A fan of triangles, each a quad whose last corner repeats its third.
+    _revealQuads.clear();
+    const Vertex first = vertex(poly[0]);
+    for (size_t i = 1; i + 1 < poly.size(); ++i) {
+        const Vertex b = vertex(poly[i]), c = vertex(poly[i + 1]);
+        _revealQuads.push_back({first, b, c, c});
+    }
+    renderer()->drawQuads(_topSprite->getTexture(), _topSprite->getGLProgramState(), blend, _revealQuads.data(),
+                          _revealQuads.size());
 }
 
 RenderTexture* CanvasNode::getCanvas()
@@ -125,27 +209,13 @@ void CanvasNode::visit(Renderer* r, const AffineTransform& parentTransform, bool
 
 void CanvasNode::setTopImage(Sprite* sprite)
 {
-    RefPtr<Sprite> keep(sprite); // the commit below may drop the clipping node that holds it
+    RefPtr<Sprite> keep(sprite); // the commit below lets go of the current one, which may be this one
     renderToImg();
     if (!sprite) return;
     _isRender = false;
-    _mask->clear(0, 0, 0, 0);
-    _maskBrush = makeDisc(Color4F(0, 0, 0, 1));
-    // The disc is opaque everywhere, so blending would give its own colour:
-    // replacing skips reading the mask back.
-    _maskBrush->setBlendFunc(BlendFunc{GL_ONE, GL_ZERO});
-
-    _clip = ClippingNode::create(_mask.get());
-    _clip->setInverted(false);
-    _clip->setAlphaThreshold(0);
-    _clip->setPosition(Vec2::ZERO);
-    addChild(_clip, 0);
-
+    // The canvas draws the picture itself, where it is rubbed.
     if (sprite->getParent()) sprite->removeFromParentAndCleanup(false);
     sprite->setPosition(Vec2(_contentSize.width / 2, _contentSize.height / 2));
-    sprite->setName("top");
-    _clip->removeChildByName("top");
-    _clip->addChild(sprite);
     _topSprite = sprite;
 }
 
@@ -156,29 +226,9 @@ void CanvasNode::removeTopImage()
 
 void CanvasNode::renderToImg()
 {
+    // What the picture revealed is already in the canvas.
     flushRubs();
-    if (!_clip) return;
-    _clip->setAnchorPoint(Vec2::ZERO);
-    _clip->setPosition(Vec2::ZERO);
-
-    // The top picture cut to the revealed area; the clipping needs a stencil.
-    const int w = int(_contentSize.width), h = int(_contentSize.height);
-    RenderTexture* cut = RenderTexture::create(w, h, true);
-    cut->beginWithClear(0, 0, 0, 0);
-    _clip->visit(renderer(), AffineTransform::IDENTITY);
-    cut->end();
-    renderer()->flush();
-
-    // Over the canvas with normal (premultiplied) alpha blending. Our render
-    // target's anchor is its middle, so placing it at the centre covers the
-    // canvas exactly.
-    cut->setPosition(Vec2(_contentSize.width / 2, _contentSize.height / 2));
-    _canvas->begin();
-    cut->visit(renderer(), AffineTransform::IDENTITY);
-    _canvas->end();
-    renderer()->flush();
-
-    dropTopImage();
+    _topSprite = nullptr;
 }
 
 void CanvasNode::onChangeTopImage(Sprite* sprite)
@@ -187,20 +237,14 @@ void CanvasNode::onChangeTopImage(Sprite* sprite)
         log("CanvasNode: onChangeTopImage without a sprite — pass the new base picture; nothing changed");
         return;
     }
-    flushRubs(); // the rubs so far were made on the old picture and its top
+    // The rubs so far were made on the old picture and its top: the canvas is redrawn.
+    _queuedRubs.clear();
+    Director::getInstance()->getScheduler()->unschedule(kFlushKey, &_queuedRubs);
     _baseSprite = sprite;
-    setContentSize(sprite->getContentSize()); // the canvas and mask keep their sizes
+    setContentSize(sprite->getContentSize()); // the canvas keeps its size
     sprite->setAnchorPoint(Vec2::ZERO);
     _canvas->beginWithClear(0, 0, 0, 0);
     sprite->visit(renderer(), AffineTransform::IDENTITY);
     _canvas->end();
-    dropTopImage();
-}
-
-void CanvasNode::dropTopImage()
-{
-    if (_clip) removeChild(_clip, true);
-    _clip = nullptr;
-    _maskBrush = nullptr;
     _topSprite = nullptr;
 }

@@ -5,24 +5,24 @@
 // transparent disc into it (radius 60 for type 1, else 30).
 //
 // With a top picture attached, every rub also reveals the top picture in the
-// same disc: a clipping node under the canvas shows the top picture only
-// where a mask target has been painted opaque. Committing (renderToImg,
-// removeTopImage, or attaching the next top picture) draws the revealed part
-// of the top picture into the canvas for good, through a temporary target
-// with a stencil buffer; onChangeTopImage replaces the base picture and drops
-// the top picture without committing.
+// same disc: the disc is wiped, then the part of the top picture inside it is
+// drawn into the canvas, with the picture's colour, opacity and program as
+// they are at the rub. So the canvas alone shows the player's work, and
+// committing (renderToImg, removeTopImage, or attaching the next top picture)
+// only lets the top picture go; onChangeTopImage replaces the base picture
+// and drops the top picture, and what it revealed goes with the old base.
 //
 // Two states: plain (rubs erase) and top attached (rubs erase and reveal).
 // The canvas measures nothing: owners decide when a step is done.
 //
 // rub() takes the node's local coordinates (origin bottom-left); points
 // beyond the right or top edge are ignored, negative ones drawn. Rubs are
-// queued and drawn together once a frame, before the frame draws: a finger
-// gives several a frame, and the software rasteriser pays dearly for every
-// switch between the canvas and the mask target. Everything that reads the
-// targets draws the queue first: drawing this node (on screen or into
-// another target), getCanvas(), the commits and onChangeTopImage; so a rub
-// still shows in the same frame. Main thread only (GL).
+// queued and drawn together once a frame, before the frame draws, all into
+// the one canvas target: a finger gives several a frame, and the software
+// rasteriser pays dearly for every switch of target. Everything that reads
+// the canvas draws the queue first: drawing this node (on screen or into
+// another target), getCanvas() and the commits; so a rub still shows in the
+// same frame. Main thread only (GL).
 #include "engine/engine.h"
 #include <vector>
 
@@ -36,11 +36,11 @@ public:
     void rub(const eng::Vec2& point);
     // Draws the queued rubs now; nothing when none are queued.
     void flushRubs();
-    // Commits any attached top picture, then attaches `sprite` (adopted by the canvas's clipping node).
+    // Commits any attached top picture, then attaches `sprite` (retained, not a child: the canvas draws it).
     void setTopImage(eng::Sprite* sprite);
     // Commits the attached top picture, if any.
     void removeTopImage();
-    // Draws the revealed part of the top picture into the canvas and detaches it; nothing without one.
+    // Keeps what the top picture revealed and detaches it; nothing without one.
     void renderToImg();
     // Clears the canvas and redraws it from `sprite`; an attached top picture is dropped uncommitted.
     void onChangeTopImage(eng::Sprite* sprite);
@@ -56,7 +56,7 @@ public:
     // with the queued rubs drawn.
     eng::RenderTexture* getCanvas();
     // The attached top picture, or null.
-    eng::Sprite* getTopSprite() const { return _topSprite; }
+    eng::Sprite* getTopSprite() const { return _topSprite.get(); }
     // Brush radius in design points for the current type.
     float getBrushRadius() const { return _type == 1 ? 60.0f : 30.0f; }
 
@@ -66,17 +66,17 @@ protected:
     CanvasNode() = default;
     bool initWithSprite(eng::Sprite* sprite, int type);
     eng::DrawNode* makeDisc(const eng::Color4F& colour) const;
-    // Forgets the clipping node with its top picture and the mask brush.
-    void dropTopImage();
+    // Draws the part of the top picture inside the disc at `point` into the
+    // bound canvas target, with `blend`.
+    void drawReveal(const eng::Vec2& point, const eng::BlendFunc& blend);
 
     bool _isRender = false;
     int _type = 1;
     eng::Sprite* _baseSprite = nullptr; // read only while drawing it; never retained
     eng::RefPtr<eng::DrawNode> _eraser;
     eng::RefPtr<eng::RenderTexture> _canvas;
-    eng::Sprite* _topSprite = nullptr;     // child of _clip
-    eng::ClippingNode* _clip = nullptr;    // child at z-order 0 while a top picture is attached
-    eng::RefPtr<eng::RenderTexture> _mask; // opaque where the top picture has been revealed
-    eng::RefPtr<eng::DrawNode> _maskBrush;
+    eng::RefPtr<eng::Sprite> _topSprite;
     std::vector<eng::Vec2> _queuedRubs; // in the order rubbed; its address keys the frame's flush timer
+    std::vector<eng::Vec2> _disc;        // the brush's outline around the origin, as the eraser draws it
+    std::vector<eng::Quad> _revealQuads; // reused between rubs
 };
