@@ -32,9 +32,18 @@ struct Loaded {
     std::string error;
 };
 
-std::mutex g_mutex;
-std::string g_file = MixerLibrary::kFile;
-std::map<std::string, Loaded> g_loaded; // by file; kept for the whole run
+// Made once and never destroyed: threads still at work when the process
+// exits (an HTTP transfer, the sound device) call through the tables.
+struct Tables {
+    std::mutex mutex;
+    std::string file = MixerLibrary::kFile;
+    std::map<std::string, Loaded> loaded; // by file
+};
+Tables& tables()
+{
+    static Tables* t = new Tables();
+    return *t;
+}
 
 Loaded load(const std::string& file)
 {
@@ -53,17 +62,19 @@ Loaded load(const std::string& file)
 
 const MixerLibrary* MixerLibrary::get(std::string* error)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_loaded.find(g_file);
-    if (it == g_loaded.end()) it = g_loaded.emplace(g_file, load(g_file)).first;
+    Tables& t = tables();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    auto it = t.loaded.find(t.file);
+    if (it == t.loaded.end()) it = t.loaded.emplace(t.file, load(t.file)).first;
     if (!it->second.table && error) *error = it->second.error;
     return it->second.table.get();
 }
 
 void MixerLibrary::setFile(const std::string& file)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_file = file.empty() ? kFile : file;
+    Tables& t = tables();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    t.file = file.empty() ? kFile : file;
 }
 
 #endif
