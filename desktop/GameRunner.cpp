@@ -124,9 +124,13 @@ bool GameRunner::frame()
         dt = _lastReal < 0 ? 0.0 : std::min(t - _lastReal, 0.25);
         _lastReal = t;
         director->mainLoop(float(dt));
-        // Pace to ~60 frames a second when the driver gives no vsync.
-        double spent = _real.now() - t;
-        if (spent < kFrame) std::this_thread::sleep_for(std::chrono::duration<double>(kFrame - spent));
+        // Pace to ~60 frames a second when the driver gives no vsync. While
+        // pictures are decoding, the rest of the frame uploads each one the
+        // moment it is decoded rather than sleeping to the next frame.
+        double left = kFrame - (_real.now() - t);
+        if (left > 0) MainThreadQueue::instance().waitForIdle(left);
+        left = kFrame - (_real.now() - t);
+        if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
     }
     _time += dt;
     return !director->isEnded();
