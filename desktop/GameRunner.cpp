@@ -128,9 +128,12 @@ bool GameRunner::frame()
         // pictures are decoding, the rest of the frame uploads each one the
         // moment it is decoded rather than sleeping to the next frame.
         double left = kFrame - (_real.now() - t);
-        if (left > 0) MainThreadQueue::instance().waitForIdle(left);
-        left = kFrame - (_real.now() - t);
-        if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+        if (left > 0) {
+            const auto deadline = std::chrono::steady_clock::now() +
+                                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(left));
+            MainThreadQueue::instance().runEarlyJobsUntil(deadline);
+            std::this_thread::sleep_until(deadline);
+        }
     }
     _time += dt;
     return !director->isEnded();

@@ -165,23 +165,39 @@ TEST(MainThreadQueueTest, EarlyJobsRunWhileTheMainThreadWaits)
     EXPECT_TRUE(ordinaryRan);
 }
 
-// A window frame's time may be up before it waits at all: the early jobs
-// already queued (decoded pictures to upload) run anyway, the game's wait.
-TEST(MainThreadQueueTest, AWaitWhoseTimeIsUpStillRunsTheEarlyJobsQueued)
+// The rest of a window frame: a worker's early job runs on the main thread
+// as it comes and the wait ends once the work is over, long before its
+// deadline; a frame whose time is up starts no job, the next drain() has them.
+TEST(MainThreadQueueTest, TheRestOfAWindowFrameRunsEarlyJobsUntilTheWorkIsOverOrTheTimeIsUp)
 {
     auto& q = MainThreadQueue::instance();
     q.drain();
     std::string order;
+    std::thread::id ranOn;
     q.beginWork();
-    q.post([&] { order += "a"; });
-    q.postEarly([&] { order += "E"; });
-    q.postEarly([&] { order += "F"; });
-    EXPECT_FALSE(q.waitForIdle(0)) << "the work is still outstanding";
-    EXPECT_EQ(order, "EF");
-    q.endWork();
-    EXPECT_TRUE(q.waitForIdle(0));
+    std::thread worker([&] {
+        q.post([&] { order += "a"; });
+        q.postEarly([&] {
+            ranOn = std::this_thread::get_id();
+            order += "E";
+        });
+        q.endWork();
+    });
+    q.runEarlyJobsUntil(std::chrono::steady_clock::now() + std::chrono::hours(1));
+    worker.join();
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_EQ(order, "E") << "the ordinary job waits for drain()";
     EXPECT_EQ(q.drain(), 1u);
-    EXPECT_EQ(order, "EFa");
+    EXPECT_EQ(order, "Ea");
+
+    order.clear();
+    q.beginWork();
+    q.postEarly([&] { order += "F"; });
+    q.runEarlyJobsUntil(std::chrono::steady_clock::now() - std::chrono::seconds(1));
+    EXPECT_EQ(order, "") << "no job starts after the deadline";
+    q.endWork();
+    EXPECT_EQ(q.drain(), 1u);
+    EXPECT_EQ(order, "F");
 }
 
 TEST(MainThreadQueueTest, DrainRunsEarlyJobsFirst)
