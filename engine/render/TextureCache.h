@@ -3,8 +3,8 @@
 // asynchronous loads decode on the loader threads, largest picture first, and
 // each is uploaded on the main thread as soon as it is decoded (while the
 // others still decode), its callbacks following in the next main-thread job.
-// Giving a big decoded buffer back to the system costs about as much as its
-// upload: a thread of its own does it, at once, so the main thread only uploads.
+// Giving a big decoded buffer back to the system costs a fifth of its upload
+// again: a thread of its own does it, at once, so the main thread only uploads.
 // A file that is missing or does not decode completes with a null texture
 // (and a log line), so a caller counting completions never waits forever.
 #include "engine/base/RefPtr.h"
