@@ -124,9 +124,16 @@ bool GameRunner::frame()
         dt = _lastReal < 0 ? 0.0 : std::min(t - _lastReal, 0.25);
         _lastReal = t;
         director->mainLoop(float(dt));
-        // Pace to ~60 frames a second when the driver gives no vsync.
-        double spent = _real.now() - t;
-        if (spent < kFrame) std::this_thread::sleep_for(std::chrono::duration<double>(kFrame - spent));
+        // Pace to ~60 frames a second when the driver gives no vsync. While
+        // pictures are decoding, the rest of the frame uploads each one the
+        // moment it is decoded rather than sleeping to the next frame.
+        double left = kFrame - (_real.now() - t);
+        if (left > 0) {
+            const auto deadline = std::chrono::steady_clock::now() +
+                                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(left));
+            MainThreadQueue::instance().runEarlyJobsUntil(deadline);
+            std::this_thread::sleep_until(deadline);
+        }
     }
     _time += dt;
     return !director->isEnded();

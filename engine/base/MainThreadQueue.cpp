@@ -1,5 +1,4 @@
 #include "engine/base/MainThreadQueue.h"
-#include <chrono>
 
 namespace eng {
 
@@ -75,6 +74,20 @@ bool MainThreadQueue::waitForIdle(double timeoutSeconds)
             continue;
         }
         return _pending == 0;
+    }
+}
+
+void MainThreadQueue::runEarlyJobsUntil(std::chrono::steady_clock::time_point deadline)
+{
+    std::unique_lock<std::mutex> lock(_mutex);
+    for (;;) {
+        if (!_idle.wait_until(lock, deadline, [this] { return _pending == 0 || !_early.empty(); })) return;
+        if (_early.empty() || std::chrono::steady_clock::now() >= deadline) return;
+        auto job = std::move(_early.front());
+        _early.pop_front();
+        lock.unlock();
+        job();
+        lock.lock();
     }
 }
 

@@ -9,6 +9,7 @@
 // the main thread while it waits there (and first by drain()): work the game
 // cannot see until a later job, like uploading a decoded picture, overlaps
 // with the work still going on.
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -35,6 +36,10 @@ public:
     // `timeoutSeconds` of real time pass, running early jobs meanwhile.
     // Returns true when idle.
     bool waitForIdle(double timeoutSeconds = 60.0);
+    // Main thread: the rest of a window frame. Runs early jobs as they come
+    // until `deadline` or until no background work is outstanding, and never
+    // starts one after the deadline (the next frame's drain() has it then).
+    void runEarlyJobsUntil(std::chrono::steady_clock::time_point deadline);
     int pendingWork() const;
     size_t queued() const;
 

@@ -1,6 +1,6 @@
 // The texture cache's background loads: uploads overlap the decoding while a
 // headless frame waits, a synchronous load takes a file already on its way,
-// and what a texture holds is counted.
+// the decoded pixels are freed once uploaded, and what a texture holds is counted.
 #include "scenes/front/LoadingScene.h"
 #include "support/HeadlessTest.h"
 #include <atomic>
@@ -67,6 +67,28 @@ TEST_F(TextureCacheTest, AMissingFileTakenSynchronouslyWhileLoadingIsNullForBoth
     step();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(got, nullptr);
+}
+
+// The decoded pixels go back to the system on a thread of the cache's own
+// once uploaded: a cache destroyed right after its loads leaves nothing
+// behind and frees nothing twice (the sanitizer runs check both).
+TEST_F(TextureCacheTest, ACacheDestroyedRightAfterItsLoadsFreesEveryPicture)
+{
+    size_t before = Texture2D::liveBytes();
+    std::vector<RefPtr<Texture2D>> done;
+    {
+        TextureCache cache;
+        cache.addImagesAsync(atlasTextures(), [&](Texture2D* t) { done.emplace_back(t); });
+        EXPECT_TRUE(MainThreadQueue::instance().waitForIdle(60));
+        MainThreadQueue::instance().drain();
+        EXPECT_EQ(cache.pendingAsyncLoads(), 0);
+    }
+    ASSERT_EQ(done.size(), 11u);
+    for (auto& t : done) {
+        ASSERT_NE(t, nullptr);
+        EXPECT_GT(t->getPixelsWide(), 0);
+    }
+    EXPECT_GT(Texture2D::liveBytes(), before) << "the textures outlive the cache that loaded them";
 }
 
 TEST_F(TextureCacheTest, TexturesCountThePixelsTheyHold)
@@ -141,6 +163,41 @@ TEST(MainThreadQueueTest, EarlyJobsRunWhileTheMainThreadWaits)
     EXPECT_FALSE(ordinaryRan);
     EXPECT_EQ(q.drain(), 1u);
     EXPECT_TRUE(ordinaryRan);
+}
+
+// The rest of a window frame: a worker's early job runs on the main thread
+// as it comes and the wait ends once the work is over, long before its
+// deadline; a frame whose time is up starts no job, the next drain() has them.
+TEST(MainThreadQueueTest, TheRestOfAWindowFrameRunsEarlyJobsUntilTheWorkIsOverOrTheTimeIsUp)
+{
+    auto& q = MainThreadQueue::instance();
+    q.drain();
+    std::string order;
+    std::thread::id ranOn;
+    q.beginWork();
+    std::thread worker([&] {
+        q.post([&] { order += "a"; });
+        q.postEarly([&] {
+            ranOn = std::this_thread::get_id();
+            order += "E";
+        });
+        q.endWork();
+    });
+    q.runEarlyJobsUntil(std::chrono::steady_clock::now() + std::chrono::hours(1));
+    worker.join();
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_EQ(order, "E") << "the ordinary job waits for drain()";
+    EXPECT_EQ(q.drain(), 1u);
+    EXPECT_EQ(order, "Ea");
+
+    order.clear();
+    q.beginWork();
+    q.postEarly([&] { order += "F"; });
+    q.runEarlyJobsUntil(std::chrono::steady_clock::now() - std::chrono::seconds(1));
+    EXPECT_EQ(order, "") << "no job starts after the deadline";
+    q.endWork();
+    EXPECT_EQ(q.drain(), 1u);
+    EXPECT_EQ(order, "F");
 }
 
 TEST(MainThreadQueueTest, DrainRunsEarlyJobsFirst)
