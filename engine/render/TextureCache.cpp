@@ -62,10 +62,8 @@ TextureCache::~TextureCache()
         _quit = true;
     }
     _cv.notify_all();
-    _spentReady.notify_all();
     for (auto& t : _loaders)
         if (t.joinable()) t.join();
-    if (_freeing.joinable()) _freeing.join();
 }
 
 int TextureCache::loaderThreads() { return int(std::clamp<unsigned>(std::thread::hardware_concurrency() / 2, 1, 4)); }
@@ -153,10 +151,6 @@ void TextureCache::wakeLoaders()
         std::lock_guard<std::mutex> lock(_mutex);
         const size_t wanted = std::min(size_t(loaderThreads()), _queue.size());
         while (_loaders.size() < wanted) _loaders.emplace_back([this] { loaderLoop(); });
-#if !defined(__EMSCRIPTEN__)
-        // The page has a fixed number of threads: there the main thread frees.
-        if (wanted > 0 && !_freeing.joinable()) _freeing = std::thread([this] { freeingLoop(); });
-#endif
     }
     _cv.notify_all();
 }
@@ -188,31 +182,6 @@ void TextureCache::loaderLoop()
     }
 }
 
-void TextureCache::freeingLoop()
-{
-    std::unique_lock<std::mutex> lock(_mutex);
-    for (;;) {
-        _spentReady.wait(lock, [this] { return _quit || !_spent.empty(); });
-        if (_quit) return; // the destructor frees what is left
-        auto spent = std::move(_spent);
-        _spent.clear();
-        lock.unlock();
-        spent.clear();
-        lock.lock();
-    }
-}
-
-void TextureCache::discard(std::unique_ptr<Image> image)
-{
-    if (!image) return;
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        if (!_freeing.joinable()) return; // no thread to hand it to: freed here
-        _spent.push_back(std::move(image));
-    }
-    _spentReady.notify_one();
-}
-
 void TextureCache::finish(const std::shared_ptr<Load>& load)
 {
     std::unique_ptr<Image> image;
@@ -224,7 +193,7 @@ void TextureCache::finish(const std::shared_ptr<Load>& load)
     }
     RefPtr<Texture2D> tex(getTextureForKey(load->key));
     if (!tex && image) tex = upload(load->key, image.get());
-    discard(std::move(image)); // the GPU has its copy
+    image.reset(); // the GPU has its copy
     auto it = _loads.find(load->key);
     if (it != _loads.end() && it->second == load) _loads.erase(it);
     // The callbacks are the game's: they run as an ordinary job, never

@@ -3,8 +3,6 @@
 // asynchronous loads decode on the loader threads, largest picture first, and
 // each is uploaded on the main thread as soon as it is decoded (while the
 // others still decode), its callbacks following in the next main-thread job.
-// Giving a big decoded buffer back to the system costs a fifth of its upload
-// again: a thread of its own does it, at once, so the main thread only uploads.
 // A file that is missing or does not decode completes with a null texture
 // (and a log line), so a caller counting completions never waits forever.
 #include "engine/base/RefPtr.h"
@@ -67,9 +65,6 @@ private:
     void decodeNextOnMainThread();
     // Main thread: uploads a decoded load (once) and queues its callbacks.
     void finish(const std::shared_ptr<Load>& load);
-    // Main thread: hands uploaded pixels to the freeing thread.
-    void discard(std::unique_ptr<Image> image);
-    void freeingLoop();
     Texture2D* upload(const std::string& key, Image* image);
 
     std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
@@ -82,10 +77,6 @@ private:
     std::vector<std::shared_ptr<Load>> _queue; // guarded by _mutex
     // Decoding is the slow part of a load: a few loader threads share it.
     std::vector<std::thread> _loaders;
-    // Uploaded pixels on their way back to the system (guarded by _mutex).
-    std::vector<std::unique_ptr<Image>> _spent;
-    std::condition_variable _spentReady;
-    std::thread _freeing;
     bool _quit = false;
     int _asyncInFlight = 0;
 };

@@ -69,9 +69,8 @@ TEST_F(TextureCacheTest, AMissingFileTakenSynchronouslyWhileLoadingIsNullForBoth
     EXPECT_EQ(got, nullptr);
 }
 
-// The decoded pixels go back to the system on a thread of the cache's own
-// once uploaded: a cache destroyed right after its loads leaves nothing
-// behind and frees nothing twice (the sanitizer runs check both).
+// A cache destroyed right after its loads leaves nothing behind and frees
+// nothing twice (the sanitizer runs check both), and its textures outlive it.
 TEST_F(TextureCacheTest, ACacheDestroyedRightAfterItsLoadsFreesEveryPicture)
 {
     size_t before = Texture2D::liveBytes();
