@@ -67,6 +67,29 @@ bool readRowsInto(png_structp png, uint8_t* out, int rows, size_t rowBytes)
 
 PngRowReader::~PngRowReader() { close(); }
 
+bool PngRowReader::takesFile(const std::string& path, int& width, int& height)
+{
+    // The signature, then the header chunk: length, "IHDR", width, height, depth, colour, compression, filter, interlace.
+    static const uint8_t kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    uint8_t head[29];
+    FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    const bool read = std::fread(head, 1, sizeof head, f) == sizeof head;
+    std::fclose(f);
+    if (!read || std::memcmp(head, kStart, sizeof kStart) != 0) return false;
+    auto be32 = [&](int at) { return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 | head[at + 3]; };
+    const uint32_t w = be32(16), h = be32(20);
+    const int depth = head[24], colour = head[25], interlace = head[28];
+    if (interlace != 0 || w == 0 || h == 0 || w > (1u << 15) || h > (1u << 15)) return false;
+    const bool taken = colour == PNG_COLOR_TYPE_PALETTE ? depth <= 8
+                                                        : depth == 8 && (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA ||
+                                                                         colour == PNG_COLOR_TYPE_RGB || colour == PNG_COLOR_TYPE_RGB_ALPHA);
+    if (!taken) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
 void PngRowReader::close()
 {
     auto* png = static_cast<png_structp>(_png);

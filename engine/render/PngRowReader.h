@@ -22,6 +22,9 @@ public:
     bool open(const uint8_t* data, size_t size, const std::string& nameForLog);
     int width() const { return _width; }
     int height() const { return _height; }
+    // Whether the file at `path` is of a kind taken here, and its size, from
+    // its first bytes: what the cache needs to make its storage beforehand.
+    static bool takesFile(const std::string& path, int& width, int& height);
     // The next `rows` rows into `out` (width × 4 bytes a row), premultiplied.
     // False (and a log line) when the file breaks off or is corrupt.
     bool readRows(uint8_t* out, int rows);

@@ -125,9 +125,10 @@ Texture2D* TextureCache::addImage(const std::string& filename)
                 if (load->state != Load::Decoding) break;
                 std::vector<Load::Strip> strips;
                 strips.swap(load->strips);
+                const int w = load->width, h = load->height;
                 lock.unlock();
                 _copied.notify_all();
-                copyStrips(*load, strips);
+                copyStrips(*load, w, h, strips);
                 lock.lock();
             }
             lock.unlock();
@@ -166,6 +167,9 @@ void TextureCache::enqueue(const std::string& filename, std::function<void(Textu
     load->path = FileUtils::getInstance().fullPathForFilename(filename);
     int w = 0, h = 0;
     if (Image::peekSize(load->path, w, h)) load->pixels = size_t(w) * size_t(h);
+#ifndef __EMSCRIPTEN__
+    if (Threads::available() && PngRowReader::takesFile(load->path, w, h)) load->width = w, load->height = h;
+#endif
     _loads[filename] = load;
     // Work for the loader threads; without them it is the main thread's own, no frame waits for it.
     if (Threads::available()) MainThreadQueue::instance().beginWork();
@@ -182,6 +186,12 @@ void TextureCache::wakeLoaders()
         while (_loaders.size() < wanted) _loaders.emplace_back([this] { loaderLoop(); });
     }
     _cv.notify_all();
+    if (!_makingStorage) {
+        _makingStorage = true;
+        MainThreadQueue::instance().postEarly([this, alive = std::weak_ptr<int>(_alive)] {
+            if (!alive.expired()) makeStorageAhead();
+        });
+    }
 }
 
 void TextureCache::loaderLoop()
@@ -226,8 +236,7 @@ bool TextureCache::decodeInStrips(const std::shared_ptr<Load>& load, const std::
     {
         std::lock_guard<std::mutex> lock(_mutex);
         load->streamed = true;
-        load->width = w;
-        load->height = h;
+        if (load->width != w || load->height != h) load->width = w, load->height = h; // the file changed since
     }
     // The storage is made while the rows decode.
     MainThreadQueue::instance().postEarly([this, load] { copyStrips(load); });
@@ -255,23 +264,20 @@ bool TextureCache::decodeInStrips(const std::shared_ptr<Load>& load, const std::
 void TextureCache::copyStrips(const std::shared_ptr<Load>& load)
 {
     std::vector<Load::Strip> strips;
+    int w = 0, h = 0;
     {
         std::lock_guard<std::mutex> lock(_mutex);
         if (load->state == Load::Taken || load->broken) return; // finish() has it, or it fails
         strips.swap(load->strips);
+        w = load->width, h = load->height;
     }
     _copied.notify_all();
-    copyStrips(*load, strips);
+    copyStrips(*load, w, h, strips);
 }
 
-void TextureCache::copyStrips(Load& load, std::vector<Load::Strip>& strips)
+void TextureCache::copyStrips(Load& load, int w, int h, std::vector<Load::Strip>& strips)
 {
-    if (!load.texture && load.width > 0) {
-        auto* tex = new Texture2D();
-        if (tex->initWithData(nullptr, load.width, load.height)) load.texture = tex;
-        tex->release();
-        if (!load.texture) load.width = 0; // logged; not tried again
-    }
+    makeStorage(load, w, h);
     for (auto& strip : strips) {
         if (load.texture) load.texture->uploadRows(strip.pixels.data(), strip.y, strip.rows);
         strip.pixels.reset(); // the GPU has its copy
@@ -279,11 +285,47 @@ void TextureCache::copyStrips(Load& load, std::vector<Load::Strip>& strips)
     strips.clear();
 }
 
+void TextureCache::makeStorage(Load& load, int w, int h)
+{
+    if (w <= 0 || h <= 0) return;
+    if (load.texture) {
+        if (load.texture->getPixelsWide() == w && load.texture->getPixelsHigh() == h) return;
+        load.texture = nullptr; // made for an older version of the file
+        load.storageTried = false;
+    }
+    if (load.storageTried) return; // it failed (and logged): not tried again
+    load.storageTried = true;
+    auto* tex = new Texture2D();
+    if (tex->initWithData(nullptr, w, h)) load.texture = tex;
+    tex->release();
+}
+
+void TextureCache::makeStorageAhead()
+{
+    std::shared_ptr<Load> next;
+    int w = 0, h = 0;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        for (const auto& l : _queue)
+            if (l->width > 0 && !l->storageTried && (!next || l->pixels > next->pixels)) next = l;
+        if (next) w = next->width, h = next->height;
+    }
+    if (!next) {
+        _makingStorage = false;
+        return;
+    }
+    makeStorage(*next, w, h);
+    MainThreadQueue::instance().postEarly([this, alive = std::weak_ptr<int>(_alive)] {
+        if (!alive.expired()) makeStorageAhead();
+    });
+}
+
 void TextureCache::finish(const std::shared_ptr<Load>& load)
 {
     std::unique_ptr<Image> image;
     std::vector<Load::Strip> strips;
     bool streamed = false, broken = false;
+    int w = 0, h = 0;
     {
         std::lock_guard<std::mutex> lock(_mutex);
         if (load->state == Load::Taken) return; // a synchronous load finished it
@@ -292,9 +334,10 @@ void TextureCache::finish(const std::shared_ptr<Load>& load)
         strips.swap(load->strips);
         streamed = load->streamed;
         broken = load->broken;
+        w = load->width, h = load->height;
     }
     RefPtr<Texture2D> tex(getTextureForKey(load->key));
-    if (streamed && !broken) copyStrips(*load, strips);
+    if (streamed && !broken) copyStrips(*load, w, h, strips);
     RefPtr<Texture2D> filled = std::move(load->texture); // the GL thread lets go of it, whatever the outcome
     if (!tex && streamed && !broken && filled) {
         filled->setPath(load->key);

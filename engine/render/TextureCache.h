@@ -65,15 +65,22 @@ private:
         int width = 0, height = 0;
         std::vector<Strip> strips;
         bool streamed = false, broken = false;
-        // Main thread: the storage the strips go into.
+        // Main thread: the storage the strips go into (made once the size is
+        // known: from the file's first bytes, or its loader's header).
         RefPtr<Texture2D> texture;
+        bool storageTried = false;
     };
+    // Main thread: makes the storage of the largest queued picture that has
+    // none, then queues itself again behind the strips handed over meanwhile,
+    // so the main thread's spare time goes into the storage of pictures to come.
+    void makeStorageAhead();
+    void makeStorage(Load& load, int width, int height);
     // Loader thread: decodes `load` in strips (true), or leaves it to the
     // whole-picture decoder (false: not a PNG of a kind taken in strips).
     bool decodeInStrips(const std::shared_ptr<Load>& load, const std::vector<uint8_t>& bytes);
     // Main thread: makes the storage once the size is known and copies the strips handed over so far.
     void copyStrips(const std::shared_ptr<Load>& load);
-    void copyStrips(Load& load, std::vector<Load::Strip>& strips);
+    void copyStrips(Load& load, int width, int height, std::vector<Load::Strip>& strips);
     // Main thread: queues the load (no loader woken) or answers at once.
     void enqueue(const std::string& filename, std::function<void(Texture2D*)> callback);
     void wakeLoaders();
@@ -98,6 +105,9 @@ private:
     std::vector<std::thread> _loaders;
     bool _quit = false;
     int _asyncInFlight = 0;
+    // Main thread: makeStorageAhead() is queued; a job of it finds this cache gone through the token.
+    bool _makingStorage = false;
+    std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
 
 } // namespace eng
