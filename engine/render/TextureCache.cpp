@@ -66,7 +66,7 @@ std::unique_ptr<Image> decode(const std::string& key, const std::string& path)
 constexpr int kStripRows = 64;
 // Strips of one picture decoded ahead of the main thread's copies at most:
 // when the main thread is held up, its loader waits rather than pile them up.
-constexpr size_t kStripsAhead = 4;
+constexpr size_t kStripsAhead = 8;
 #endif
 
 } // namespace
