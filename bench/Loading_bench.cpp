@@ -5,6 +5,7 @@
 // Run with a fixed LP_NUM_THREADS (llvmpipe's speed depends on it).
 #include "engine/engine.h"
 #include "engine/render/GL.h"
+#include "engine/render/PngRowReader.h"
 #include "scenes/front/LoadingScene.h"
 #include "bench/BenchView.h"
 #include <benchmark/benchmark.h>
@@ -39,8 +40,31 @@ std::vector<std::vector<uint8_t>> atlasFiles()
     return out;
 }
 
-// The baseline: the PNGs decoded and premultiplied by as many threads as the
-// texture cache's loaders, nothing uploaded.
+// One file decoded and premultiplied the way the texture cache's loaders do:
+// a PNG of the kinds it takes in strips with libpng, 64 rows at a time into
+// fresh strip buffers (freed at once here, where the game copies them to the
+// GPU), anything else whole with stb.
+void decodeLikeTheLoaders(const std::vector<uint8_t>& bytes)
+{
+    PngRowReader png;
+    if (png.open(bytes.data(), bytes.size(), "bench")) {
+        for (int y = 0; y < png.height(); y += 64) {
+            const int rows = std::min(64, png.height() - y);
+            PixelBuffer strip;
+            strip.allocate(size_t(png.width()) * size_t(rows) * 4);
+            png.readRows(strip.data(), rows);
+            benchmark::DoNotOptimize(strip.data());
+        }
+        return;
+    }
+    Image img;
+    img.initWithData(bytes.data(), bytes.size());
+    img.premultiplyAlpha();
+    benchmark::DoNotOptimize(img.getData().data());
+}
+
+// The baseline: the PNGs decoded and premultiplied as the loaders do, by as
+// many threads, nothing uploaded.
 double parallelDecodeSeconds(const std::vector<std::vector<uint8_t>>& files)
 {
     auto start = std::chrono::steady_clock::now();
@@ -48,12 +72,7 @@ double parallelDecodeSeconds(const std::vector<std::vector<uint8_t>>& files)
     std::vector<std::thread> pool;
     for (int t = 0; t < TextureCache::loaderThreads(); ++t)
         pool.emplace_back([&] {
-            for (size_t i; (i = next++) < files.size();) {
-                Image img;
-                img.initWithData(files[i].data(), files[i].size());
-                img.premultiplyAlpha();
-                benchmark::DoNotOptimize(img.getData().data());
-            }
+            for (size_t i; (i = next++) < files.size();) decodeLikeTheLoaders(files[i]);
         });
     for (auto& t : pool) t.join();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -73,16 +73,19 @@ bool Image::initWithRawData(const uint8_t* rgba, int width, int height)
 void Image::premultiplyAlpha()
 {
     if (_premultiplied) return;
+    premultiplyPixels(_data.data(), _data.size() / 4);
+    _premultiplied = true;
+}
+
+void Image::premultiplyPixels(uint8_t* p, size_t n)
+{
     // round(c × a / 255) as (c × a + 127) / 255, without the division:
     // for t below 65536, t / 255 == (t + 1) × 257 >> 16.
-    uint8_t* p = _data.data();
-    const size_t n = _data.size() / 4;
     for (size_t i = 0; i < n; ++i, p += 4) {
         uint32_t a = p[3];
         if (a == 255) continue;
         for (int c = 0; c < 3; ++c) p[c] = uint8_t(((p[c] * a + 128) * 257) >> 16);
     }
-    _premultiplied = true;
 }
 
 bool Image::saveToPNG(const std::string& path) const

@@ -50,6 +50,8 @@ public:
     bool isPremultiplied() const { return _premultiplied; }
     // Multiplies colour by alpha in place (once).
     void premultiplyAlpha();
+    // The same for `count` RGBA8 pixels anywhere (a strip of rows).
+    static void premultiplyPixels(uint8_t* rgba, size_t count);
     // Writes a PNG (straight alpha expected by viewers: un-premultiplies if needed).
     bool saveToPNG(const std::string& path) const;
     // Drops the pixels (once uploaded, the GPU has its own copy).

@@ -74,6 +74,14 @@ bool Texture2D::initWithData(const void* rgba, int w, int h)
     return true;
 }
 
+void Texture2D::uploadRows(const void* rgba, int y, int rows)
+{
+    if (!_name || y < 0 || rows <= 0 || y + rows > _height) return;
+    glBindTexture(GL_TEXTURE_2D, _name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, _width, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
 void Texture2D::initWithName(unsigned glName, int w, int h)
 {
     if (_name && _name != glName) glDeleteTextures(1, &_name);

@@ -17,6 +17,8 @@ public:
     bool initWithImage(Image* image);
     // Uploads raw premultiplied RGBA8 pixels (rows top to bottom); data may be null (uninitialised).
     bool initWithData(const void* rgba, int pixelsWide, int pixelsHigh);
+    // Copies `rows` rows of premultiplied RGBA8 pixels into the storage from row `y` down.
+    void uploadRows(const void* rgba, int y, int rows);
     // Wraps a texture created elsewhere (a render target's); takes ownership.
     void initWithName(unsigned glName, int pixelsWide, int pixelsHigh);
 

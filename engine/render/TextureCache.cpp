@@ -4,6 +4,7 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Threads.h"
 #include "engine/render/Image.h"
+#include "engine/render/PngRowReader.h"
 #include <algorithm>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -33,23 +34,40 @@ void trimPools()
 #endif
 }
 
-// The pixels of a file (resolved `path`), premultiplied; null (and a log line) when it fails.
-std::unique_ptr<Image> decode(const std::string& key, const std::string& path)
+// A file's bytes (resolved `path`); empty (and a log line) when it is missing or unreadable.
+std::vector<uint8_t> readFile(const std::string& key, const std::string& path)
 {
     if (path.empty()) {
         log("image: '%s' not found under %s — was the asset generator run?", key.c_str(),
             FileUtils::getInstance().getResourceRoot().c_str());
-        return nullptr;
+        return {};
     }
-    auto image = std::make_unique<Image>();
     auto bytes = FileUtils::getInstance().getDataFromFile(path);
-    if (bytes.empty()) {
-        log("image: '%s' is empty or unreadable", path.c_str());
-        return nullptr;
-    }
+    if (bytes.empty()) log("image: '%s' is empty or unreadable", path.c_str());
+    return bytes;
+}
+
+// The pixels of a file's bytes, premultiplied; null (and a log line) when it fails.
+std::unique_ptr<Image> decodeBytes(const std::string& key, const std::vector<uint8_t>& bytes)
+{
+    if (bytes.empty()) return nullptr;
+    auto image = std::make_unique<Image>();
     if (!image->initWithData(bytes.data(), bytes.size(), key, true)) return nullptr;
     return image;
 }
+
+std::unique_ptr<Image> decode(const std::string& key, const std::string& path)
+{
+    return decodeBytes(key, readFile(key, path));
+}
+
+#ifndef __EMSCRIPTEN__
+// Rows a strip: small beside a picture, big enough that the copies stay few.
+constexpr int kStripRows = 64;
+// Strips of one picture decoded ahead of the main thread's copies at most:
+// when the main thread is held up, its loader waits rather than pile them up.
+constexpr size_t kStripsAhead = 8;
+#endif
 
 } // namespace
 
@@ -62,6 +80,7 @@ TextureCache::~TextureCache()
         _quit = true;
     }
     _cv.notify_all();
+    _copied.notify_all();
     for (auto& t : _loaders)
         if (t.joinable()) t.join();
 }
@@ -100,7 +119,18 @@ Texture2D* TextureCache::addImage(const std::string& filename)
             finish(load);
             if (Threads::available()) MainThreadQueue::instance().endWork(); // the loader that would have had it
         } else {
-            _decoded.wait(lock, [&] { return load->state != Load::Decoding; });
+            // Its loader may wait for its strips to be copied: copy them meanwhile.
+            for (;;) {
+                _decoded.wait(lock, [&] { return load->state != Load::Decoding || !load->strips.empty(); });
+                if (load->state != Load::Decoding) break;
+                std::vector<Load::Strip> strips;
+                strips.swap(load->strips);
+                const int w = load->width, h = load->height;
+                lock.unlock();
+                _copied.notify_all();
+                copyStrips(*load, w, h, strips);
+                lock.lock();
+            }
             lock.unlock();
             finish(load);
         }
@@ -137,6 +167,9 @@ void TextureCache::enqueue(const std::string& filename, std::function<void(Textu
     load->path = FileUtils::getInstance().fullPathForFilename(filename);
     int w = 0, h = 0;
     if (Image::peekSize(load->path, w, h)) load->pixels = size_t(w) * size_t(h);
+#ifndef __EMSCRIPTEN__
+    if (Threads::available() && PngRowReader::takesFile(load->path, w, h)) load->width = w, load->height = h;
+#endif
     _loads[filename] = load;
     // Work for the loader threads; without them it is the main thread's own, no frame waits for it.
     if (Threads::available()) MainThreadQueue::instance().beginWork();
@@ -153,6 +186,12 @@ void TextureCache::wakeLoaders()
         while (_loaders.size() < wanted) _loaders.emplace_back([this] { loaderLoop(); });
     }
     _cv.notify_all();
+    if (!_makingStorage) {
+        _makingStorage = true;
+        MainThreadQueue::instance().postEarly([this, alive = std::weak_ptr<int>(_alive)] {
+            if (!alive.expired()) makeStorageAhead();
+        });
+    }
 }
 
 void TextureCache::loaderLoop()
@@ -170,7 +209,9 @@ void TextureCache::loaderLoop()
             _queue.erase(largest);
             load->state = Load::Decoding;
         }
-        auto image = decode(load->key, load->path);
+        auto bytes = readFile(load->key, load->path);
+        std::unique_ptr<Image> image;
+        if (!decodeInStrips(load, bytes)) image = decodeBytes(load->key, bytes);
         {
             std::lock_guard<std::mutex> lock(_mutex);
             load->image = std::move(image);
@@ -182,16 +223,127 @@ void TextureCache::loaderLoop()
     }
 }
 
+bool TextureCache::decodeInStrips(const std::shared_ptr<Load>& load, const std::vector<uint8_t>& bytes)
+{
+#ifdef __EMSCRIPTEN__
+    (void)load;
+    (void)bytes;
+    return false;
+#else
+    PngRowReader png;
+    if (bytes.empty() || !png.open(bytes.data(), bytes.size(), load->key)) return false;
+    const int w = png.width(), h = png.height();
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        load->streamed = true;
+        if (load->width != w || load->height != h) load->width = w, load->height = h; // the file changed since
+    }
+    // The storage is made while the rows decode.
+    MainThreadQueue::instance().postEarly([this, load] { copyStrips(load); });
+    for (int y = 0; y < h; y += kStripRows) {
+        Load::Strip strip;
+        strip.y = y;
+        strip.rows = std::min(kStripRows, h - y);
+        bool ok = strip.pixels.allocate(size_t(w) * size_t(strip.rows) * 4) && png.readRows(strip.pixels.data(), strip.rows);
+        std::unique_lock<std::mutex> lock(_mutex);
+        _copied.wait(lock, [&] { return _quit || load->strips.size() < kStripsAhead; });
+        if (!ok || _quit) {
+            load->broken = true; // logged by the reader (or no memory); the callbacks get null
+            load->strips.clear();
+            break;
+        }
+        load->strips.push_back(std::move(strip));
+        if (load->strips.size() == 1) MainThreadQueue::instance().postEarly([this, load] { copyStrips(load); });
+        lock.unlock();
+        _decoded.notify_all(); // a synchronous load waiting for this picture copies it meanwhile
+    }
+    return true;
+#endif
+}
+
+void TextureCache::copyStrips(const std::shared_ptr<Load>& load)
+{
+    std::vector<Load::Strip> strips;
+    int w = 0, h = 0;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (load->state == Load::Taken || load->broken) return; // finish() has it, or it fails
+        strips.swap(load->strips);
+        w = load->width, h = load->height;
+    }
+    _copied.notify_all();
+    copyStrips(*load, w, h, strips);
+}
+
+void TextureCache::copyStrips(Load& load, int w, int h, std::vector<Load::Strip>& strips)
+{
+    makeStorage(load, w, h);
+    for (auto& strip : strips) {
+        if (load.texture) load.texture->uploadRows(strip.pixels.data(), strip.y, strip.rows);
+        strip.pixels.reset(); // the GPU has its copy
+    }
+    strips.clear();
+}
+
+void TextureCache::makeStorage(Load& load, int w, int h)
+{
+    if (w <= 0 || h <= 0) return;
+    if (load.texture) {
+        if (load.texture->getPixelsWide() == w && load.texture->getPixelsHigh() == h) return;
+        load.texture = nullptr; // made for an older version of the file
+        load.storageTried = false;
+    }
+    if (load.storageTried) return; // it failed (and logged): not tried again
+    load.storageTried = true;
+    auto* tex = new Texture2D();
+    if (tex->initWithData(nullptr, w, h)) load.texture = tex;
+    tex->release();
+}
+
+void TextureCache::makeStorageAhead()
+{
+    std::shared_ptr<Load> next;
+    int w = 0, h = 0;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        for (const auto& l : _queue)
+            if (l->width > 0 && !l->storageTried && (!next || l->pixels > next->pixels)) next = l;
+        if (next) w = next->width, h = next->height;
+    }
+    if (!next) {
+        _makingStorage = false;
+        return;
+    }
+    makeStorage(*next, w, h);
+    MainThreadQueue::instance().postEarly([this, alive = std::weak_ptr<int>(_alive)] {
+        if (!alive.expired()) makeStorageAhead();
+    });
+}
+
 void TextureCache::finish(const std::shared_ptr<Load>& load)
 {
     std::unique_ptr<Image> image;
+    std::vector<Load::Strip> strips;
+    bool streamed = false, broken = false;
+    int w = 0, h = 0;
     {
         std::lock_guard<std::mutex> lock(_mutex);
         if (load->state == Load::Taken) return; // a synchronous load finished it
         load->state = Load::Taken;
         image = std::move(load->image);
+        strips.swap(load->strips);
+        streamed = load->streamed;
+        broken = load->broken;
+        w = load->width, h = load->height;
     }
     RefPtr<Texture2D> tex(getTextureForKey(load->key));
+    if (streamed && !broken) copyStrips(*load, w, h, strips);
+    RefPtr<Texture2D> filled = std::move(load->texture); // the GL thread lets go of it, whatever the outcome
+    if (!tex && streamed && !broken && filled) {
+        filled->setPath(load->key);
+        _textures[load->key] = filled;
+        tex = filled;
+    }
     if (!tex && image) tex = upload(load->key, image.get());
     image.reset(); // the GPU has its copy
     auto it = _loads.find(load->key);

@@ -3,9 +3,13 @@
 // asynchronous loads decode on the loader threads, largest picture first, and
 // each is uploaded on the main thread as soon as it is decoded (while the
 // others still decode), its callbacks following in the next main-thread job.
+// A PNG of the common kinds goes in strips: the main thread makes its
+// texture's storage as soon as its header is read and copies each strip in as
+// the loader hands it over, so no full-size copy of the picture is ever made.
 // A file that is missing or does not decode completes with a null texture
 // (and a log line), so a caller counting completions never waits forever.
 #include "engine/base/RefPtr.h"
+#include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include <condition_variable>
 #include <functional>
@@ -17,8 +21,6 @@
 #include <vector>
 
 namespace eng {
-class Image;
-
 class TextureCache {
 public:
     TextureCache();
@@ -54,7 +56,31 @@ private:
         size_t pixels = 0;
         State state = Queued;
         std::unique_ptr<Image> image; // set when decoded; null when it failed
+        // Decoded in strips: the size once the header is read, the strips
+        // not yet copied (both guarded by _mutex), whether a strip failed.
+        struct Strip {
+            int y = 0, rows = 0;
+            PixelBuffer pixels;
+        };
+        int width = 0, height = 0;
+        std::vector<Strip> strips;
+        bool streamed = false, broken = false;
+        // Main thread: the storage the strips go into (made once the size is
+        // known: from the file's first bytes, or its loader's header).
+        RefPtr<Texture2D> texture;
+        bool storageTried = false;
     };
+    // Main thread: makes the storage of the largest queued picture that has
+    // none, then queues itself again behind the strips handed over meanwhile,
+    // so the main thread's spare time goes into the storage of pictures to come.
+    void makeStorageAhead();
+    void makeStorage(Load& load, int width, int height);
+    // Loader thread: decodes `load` in strips (true), or leaves it to the
+    // whole-picture decoder (false: not a PNG of a kind taken in strips).
+    bool decodeInStrips(const std::shared_ptr<Load>& load, const std::vector<uint8_t>& bytes);
+    // Main thread: makes the storage once the size is known and copies the strips handed over so far.
+    void copyStrips(const std::shared_ptr<Load>& load);
+    void copyStrips(Load& load, int width, int height, std::vector<Load::Strip>& strips);
     // Main thread: queues the load (no loader woken) or answers at once.
     void enqueue(const std::string& filename, std::function<void(Texture2D*)> callback);
     void wakeLoaders();
@@ -73,12 +99,15 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Load>> _loads;
     std::unordered_map<std::string, std::vector<std::function<void(Texture2D*)>>> _waiting;
     std::mutex _mutex;
-    std::condition_variable _cv, _decoded;
+    std::condition_variable _cv, _decoded, _copied;
     std::vector<std::shared_ptr<Load>> _queue; // guarded by _mutex
     // Decoding is the slow part of a load: a few loader threads share it.
     std::vector<std::thread> _loaders;
     bool _quit = false;
     int _asyncInFlight = 0;
+    // Main thread: makeStorageAhead() is queued; a job of it finds this cache gone through the token.
+    bool _makingStorage = false;
+    std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
 
 } // namespace eng
