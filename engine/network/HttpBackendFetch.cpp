@@ -20,8 +20,6 @@
 namespace eng {
 
 namespace {
-HttpClient* g_client = nullptr;
-
 using Outcome = HttpOutcome;
 
 bool isHttpAddress(const std::string& url)
@@ -91,19 +89,6 @@ void HttpClient::Core::deliver(unsigned long long id, Outcome& outcome)
     deliverHttpReply(owner, request.get(), outcome);
 }
 
-HttpClient* HttpClient::getInstance()
-{
-    if (!g_client) g_client = new HttpClient();
-    return g_client;
-}
-
-void HttpClient::destroyInstance()
-{
-    HttpClient* client = g_client;
-    g_client = nullptr;
-    delete client;
-}
-
 HttpClient::HttpClient() : _core(std::make_shared<Core>())
 {
     _core->owner = this;
@@ -112,7 +97,7 @@ HttpClient::HttpClient() : _core(std::make_shared<Core>())
 
 HttpClient::~HttpClient()
 {
-    if (g_client == this) g_client = nullptr;
+    forgetInstance(this);
     _core->owner = nullptr;
     // Abandoned: their replies will never be delivered, so the frame stops waiting.
     for (auto& [id, fetch] : _core->active) {

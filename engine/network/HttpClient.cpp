@@ -24,8 +24,6 @@
 namespace eng {
 
 namespace {
-HttpClient* g_client = nullptr;
-
 struct Transfer {
     unsigned long long id = 0;
     std::string url;
@@ -213,19 +211,6 @@ void HttpClient::Core::shutdown()
     waiting.clear(); // releases the requests, on the main thread
 }
 
-HttpClient* HttpClient::getInstance()
-{
-    if (!g_client) g_client = new HttpClient();
-    return g_client;
-}
-
-void HttpClient::destroyInstance()
-{
-    HttpClient* client = g_client;
-    g_client = nullptr;
-    delete client;
-}
-
 HttpClient::HttpClient() : _core(std::make_shared<Core>())
 {
     _core->owner = this;
@@ -246,7 +231,7 @@ HttpClient::HttpClient() : _core(std::make_shared<Core>())
 
 HttpClient::~HttpClient()
 {
-    if (g_client == this) g_client = nullptr;
+    forgetInstance(this);
     _core->shutdown();
 }
 

@@ -48,6 +48,8 @@ private:
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
+    // A client being destroyed stops being the instance.
+    static void forgetInstance(const HttpClient* client);
 
     struct Core;
     std::shared_ptr<Core> _core; // shared with posted replies, which hold it weakly
