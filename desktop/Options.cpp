@@ -7,6 +7,17 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+// Digits only (no sign, no spaces), at most `max`.
+bool wholeNumber(const std::string& v, unsigned long long max, unsigned long long& out)
+{
+    char* end = nullptr;
+    errno = 0;
+    out = strtoull(v.c_str(), &end, 10);
+    return !v.empty() && isdigit(uint8_t(v[0])) && end && !*end && !errno && out <= max;
+}
+} // namespace
+
 bool Options::parse(int argc, char** argv, std::string& error)
 {
     for (int i = 1; i < argc; ++i) {
@@ -73,20 +84,16 @@ bool Options::parse(int argc, char** argv, std::string& error)
             gallery = int(page);
         } else if (a == "--monkey") {
             if (!value(v)) return false;
-            char* end = nullptr;
-            errno = 0;
-            unsigned long long seed = strtoull(v.c_str(), &end, 10);
-            if (v.empty() || !isdigit(uint8_t(v[0])) || !end || *end || errno) {
+            unsigned long long n = 0;
+            if (!wholeNumber(v, ~0ULL, n)) {
                 error = "--monkey wants a seed, a whole number from 0; got '" + v + "'";
                 return false;
             }
-            monkey = uint64_t(seed);
+            monkey = uint64_t(n);
         } else if (a == "--seed") {
             if (!value(v)) return false;
-            char* end = nullptr;
-            errno = 0;
-            long long n = strtoll(v.c_str(), &end, 10);
-            if (v.empty() || !isdigit(uint8_t(v[0])) || !end || *end || errno || n > 0x7fffffffLL) {
+            unsigned long long n = 0;
+            if (!wholeNumber(v, 0x7fffffffULL, n)) {
                 error = "--seed wants a whole number from 0 to 2147483647; got '" + v + "'";
                 return false;
             }

@@ -149,6 +149,16 @@ TEST(MonkeyOptionsTest, TheSeedIsAWholeNumberAndTheLogAFile)
         Options b;
         EXPECT_FALSE(b.parse(3, const_cast<char**>(bad), error)) << "'" << seed << "'";
     }
+    // The game's own seed is smaller: srand48 takes a long, kept to 31 bits.
+    const char* fixed[] = {"salon", "--seed", "2147483647"};
+    Options f;
+    ASSERT_TRUE(f.parse(3, const_cast<char**>(fixed), error)) << error;
+    EXPECT_EQ(f.seed, 2147483647L);
+    for (const char* seed : {"2147483648", "-1", "x", ""}) {
+        const char* bad[] = {"salon", "--seed", seed};
+        Options b;
+        EXPECT_FALSE(b.parse(3, const_cast<char**>(bad), error)) << "'" << seed << "'";
+    }
 }
 
 } // namespace
