@@ -109,9 +109,6 @@ HttpClient::~HttpClient()
     _core->waiting.clear();
 }
 
-void HttpClient::setTimeoutForConnect(int seconds) { _connectTimeout = std::max(1, seconds); }
-void HttpClient::setTimeoutForRead(int seconds) { _readTimeout = std::max(1, seconds); }
-
 void HttpClient::send(HttpRequest* request)
 {
     if (!request) return;

@@ -235,9 +235,6 @@ HttpClient::~HttpClient()
     _core->shutdown();
 }
 
-void HttpClient::setTimeoutForConnect(int seconds) { _connectTimeout = std::max(1, seconds); }
-void HttpClient::setTimeoutForRead(int seconds) { _readTimeout = std::max(1, seconds); }
-
 void HttpClient::send(HttpRequest* request)
 {
     if (!request) return;

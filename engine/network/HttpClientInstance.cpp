@@ -1,6 +1,8 @@
-// The one client of the game, whichever back end carries its requests
-// (libcurl on the desktop, the browser's fetch on the web).
+// What the HTTP client is whichever back end carries its requests (libcurl
+// on the desktop, the browser's fetch on the web): the game's one instance
+// and its time limits.
 #include "engine/network/HttpClient.h"
+#include <algorithm>
 
 namespace eng {
 
@@ -25,5 +27,8 @@ void HttpClient::forgetInstance(const HttpClient* client)
 {
     if (g_client == client) g_client = nullptr;
 }
+
+void HttpClient::setTimeoutForConnect(int seconds) { _connectTimeout = std::max(1, seconds); }
+void HttpClient::setTimeoutForRead(int seconds) { _readTimeout = std::max(1, seconds); }
 
 } // namespace eng
