@@ -83,6 +83,12 @@ TextureCache::~TextureCache()
     _copied.notify_all();
     for (auto& t : _loaders)
         if (t.joinable()) t.join();
+    // The loads no loader took are over too: the frames that wait for the
+    // loaders' work must not wait for them. The jobs the loaders posted find
+    // the cache gone through the token, and their callbacks are dropped with it.
+    if (Threads::available())
+        for (size_t i = 0; i < _queue.size(); ++i) MainThreadQueue::instance().endWork();
+    _queue.clear();
 }
 
 int TextureCache::loaderThreads() { return int(std::clamp<unsigned>(std::thread::hardware_concurrency() / 2, 1, 4)); }
@@ -218,7 +224,9 @@ void TextureCache::loaderLoop()
             load->state = Load::Decoded;
         }
         _decoded.notify_all();
-        MainThreadQueue::instance().postEarly([this, load] { finish(load); });
+        MainThreadQueue::instance().postEarly([this, load, alive = std::weak_ptr<int>(_alive)] {
+            if (!alive.expired()) finish(load);
+        });
         MainThreadQueue::instance().endWork();
     }
 }
@@ -239,7 +247,10 @@ bool TextureCache::decodeInStrips(const std::shared_ptr<Load>& load, const std::
         if (load->width != w || load->height != h) load->width = w, load->height = h; // the file changed since
     }
     // The storage is made while the rows decode.
-    MainThreadQueue::instance().postEarly([this, load] { copyStrips(load); });
+    auto copy = [this, load, alive = std::weak_ptr<int>(_alive)] {
+        if (!alive.expired()) copyStrips(load);
+    };
+    MainThreadQueue::instance().postEarly(copy);
     for (int y = 0; y < h; y += kStripRows) {
         Load::Strip strip;
         strip.y = y;
@@ -253,7 +264,7 @@ bool TextureCache::decodeInStrips(const std::shared_ptr<Load>& load, const std::
             break;
         }
         load->strips.push_back(std::move(strip));
-        if (load->strips.size() == 1) MainThreadQueue::instance().postEarly([this, load] { copyStrips(load); });
+        if (load->strips.size() == 1) MainThreadQueue::instance().postEarly(copy);
         lock.unlock();
         _decoded.notify_all(); // a synchronous load waiting for this picture copies it meanwhile
     }
@@ -350,7 +361,8 @@ void TextureCache::finish(const std::shared_ptr<Load>& load)
     if (it != _loads.end() && it->second == load) _loads.erase(it);
     // The callbacks are the game's: they run as an ordinary job, never
     // while the main thread only waits.
-    MainThreadQueue::instance().post([this, key = load->key, tex] {
+    MainThreadQueue::instance().post([this, key = load->key, tex, alive = std::weak_ptr<int>(_alive)] {
+        if (alive.expired()) return;
         auto callbacks = std::move(_waiting[key]);
         _waiting.erase(key);
         for (auto& cb : callbacks) {

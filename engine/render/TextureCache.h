@@ -105,8 +105,10 @@ private:
     std::vector<std::thread> _loaders;
     bool _quit = false;
     int _asyncInFlight = 0;
-    // Main thread: makeStorageAhead() is queued; a job of it finds this cache gone through the token.
+    // Main thread: makeStorageAhead() is queued.
     bool _makingStorage = false;
+    // Every job this cache posts finds it gone through this token.
+
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
 

@@ -90,6 +90,27 @@ TEST_F(TextureCacheTest, ACacheDestroyedRightAfterItsLoadsFreesEveryPicture)
     EXPECT_GT(Texture2D::liveBytes(), before) << "the textures outlive the cache that loaded them";
 }
 
+// Destroyed while its loaders are at work, with loads still queued, strips
+// waiting to be copied and completions posted: the frames that wait for the
+// loaders do not wait for it, and none of its jobs touches it (the sanitizer
+// runs check that). Its callbacks go with it.
+TEST_F(TextureCacheTest, ACacheDestroyedWhileLoadingLeavesNoWorkAndNoJobBehind)
+{
+    auto& queue = MainThreadQueue::instance();
+    ASSERT_EQ(queue.pendingWork(), 0);
+    int calls = 0;
+    {
+        TextureCache cache;
+        cache.addImagesAsync(atlasTextures(), [&](Texture2D*) { ++calls; });
+        // Let some strips and completions reach the queue before the cache goes.
+        while (queue.queued() < 2) std::this_thread::yield();
+    }
+    EXPECT_TRUE(queue.waitForIdle(10)) << "work left counted: " << queue.pendingWork();
+    queue.drain();
+    EXPECT_EQ(queue.pendingWork(), 0);
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(TextureCacheTest, TexturesCountThePixelsTheyHold)
 {
     size_t before = Texture2D::liveBytes();
