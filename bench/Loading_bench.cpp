@@ -41,17 +41,19 @@ std::vector<std::vector<uint8_t>> atlasFiles()
 }
 
 // One file decoded and premultiplied the way the texture cache's loaders do:
-// a PNG of the kinds it takes in strips with libpng, 64 rows at a time into
-// fresh strip buffers (freed at once here, where the game copies them to the
-// GPU), anything else whole with stb.
+// a PNG of the kinds it takes in strips with libpng, a strip of rows at a time into
+// one strip buffer filled again and again (the loaders have their strip
+// buffers back once the main thread has copied them), anything else whole
+// with stb.
 void decodeLikeTheLoaders(const std::vector<uint8_t>& bytes)
 {
     PngRowReader png;
     if (png.open(bytes.data(), bytes.size(), "bench")) {
-        for (int y = 0; y < png.height(); y += 64) {
-            const int rows = std::min(64, png.height() - y);
-            PixelBuffer strip;
-            strip.allocate(size_t(png.width()) * size_t(rows) * 4);
+        PixelBuffer strip;
+        constexpr int kRows = TextureCache::kStripRows;
+        strip.allocate(size_t(png.width()) * kRows * 4);
+        for (int y = 0; y < png.height(); y += kRows) {
+            const int rows = std::min(kRows, png.height() - y);
             png.readRows(strip.data(), rows);
             benchmark::DoNotOptimize(strip.data());
         }
@@ -92,6 +94,7 @@ double loadAtlasesSeconds()
     int loaded = 0;
     cache->addImagesAsync(std::vector<std::string>(std::begin(LoadingScene::kTextures), std::end(LoadingScene::kTextures)),
                           [&](Texture2D*) { ++loaded; });
+    frames->preloadFiles(std::vector<std::string>(std::begin(LoadingScene::kAtlases), std::end(LoadingScene::kAtlases)));
     while (loaded < 11) {
         MainThreadQueue::instance().waitForIdle();
         MainThreadQueue::instance().drain();

@@ -1,6 +1,7 @@
 #pragma once
 // Sprite frames by name, registered from atlases (a property list of frames
 // against one texture). Main thread only.
+#include "engine/base/Plist.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/SpriteFrame.h"
 #include <string>
@@ -19,18 +20,26 @@ public:
     int addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
     // Loads the texture named in the plist's metadata (next to the plist).
     int addSpriteFramesWithFile(const std::string& plist);
+    // Reads and parses the atlases `plists` in the main thread's spare time
+    // (one an early job), so that registering one of them later against its
+    // texture only makes its frames: the loading scene has its atlases parsed
+    // while their pictures decode. A file missing then is read again by the
+    // registration; a malformed one is logged once.
+    void preloadFiles(const std::vector<std::string>& plists);
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // Null (and no log) when unknown: callers fall back to files.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     bool hasSpriteFrame(const std::string& name) const { return _frames.count(name) != 0; }
     void removeSpriteFrameByName(const std::string& name) { _frames.erase(name); }
     void removeSpriteFramesFromFile(const std::string& plist);
-    void removeSpriteFrames() { _frames.clear(); _byFile.clear(); }
+    void removeSpriteFrames() { _frames.clear(); _byFile.clear(); _parsed.clear(); }
     size_t size() const { return _frames.size(); }
 
 private:
     std::unordered_map<std::string, RefPtr<SpriteFrame>> _frames;
     std::unordered_map<std::string, std::vector<std::string>> _byFile;
+    // Parsed ahead by preloadFiles(), taken by the registration.
+    std::unordered_map<std::string, PlistValue> _parsed;
 };
 
 } // namespace eng

@@ -62,12 +62,13 @@ std::unique_ptr<Image> decode(const std::string& key, const std::string& path)
 }
 
 #ifndef __EMSCRIPTEN__
-// Rows a strip: small beside a picture, big enough that the copies stay few.
-constexpr int kStripRows = 64;
 // Strips of one picture decoded ahead of the main thread's copies at most:
 // when the main thread is held up, its loader waits rather than pile them up.
 constexpr size_t kStripsAhead = 8;
 #endif
+// Copied strip buffers kept for their loader to fill again: enough for a
+// loader and the main thread in step; the rest of a pile-up goes back.
+constexpr size_t kSpareStrips = 2;
 
 } // namespace
 
@@ -255,7 +256,17 @@ bool TextureCache::decodeInStrips(const std::shared_ptr<Load>& load, const std::
         Load::Strip strip;
         strip.y = y;
         strip.rows = std::min(kStripRows, h - y);
-        bool ok = strip.pixels.allocate(size_t(w) * size_t(strip.rows) * 4) && png.readRows(strip.pixels.data(), strip.rows);
+        {
+            // A buffer the main thread has copied from already: its pages are
+            // there, where a fresh one would fault every page in again.
+            std::lock_guard<std::mutex> lock(_mutex);
+            if (!load->spare.empty()) {
+                strip.pixels = std::move(load->spare.back());
+                load->spare.pop_back();
+            }
+        }
+        const size_t stripBytes = size_t(w) * size_t(strip.rows) * 4;
+        bool ok = (strip.pixels.size() >= stripBytes || strip.pixels.allocate(stripBytes)) && png.readRows(strip.pixels.data(), strip.rows);
         std::unique_lock<std::mutex> lock(_mutex);
         _copied.wait(lock, [&] { return _quit || load->strips.size() < kStripsAhead; });
         if (!ok || _quit) {
@@ -289,9 +300,13 @@ void TextureCache::copyStrips(const std::shared_ptr<Load>& load)
 void TextureCache::copyStrips(Load& load, int w, int h, std::vector<Load::Strip>& strips)
 {
     makeStorage(load, w, h);
-    for (auto& strip : strips) {
+    for (auto& strip : strips)
         if (load.texture) load.texture->uploadRows(strip.pixels.data(), strip.y, strip.rows);
-        strip.pixels.reset(); // the GPU has its copy
+    // The GPU has its copy: a buffer or two go back to the loader, to be filled again.
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        for (auto& strip : strips)
+            if (load.spare.size() < kSpareStrips) load.spare.push_back(std::move(strip.pixels));
     }
     strips.clear();
 }
@@ -345,6 +360,7 @@ void TextureCache::finish(const std::shared_ptr<Load>& load)
         strips.swap(load->strips);
         streamed = load->streamed;
         broken = load->broken;
+        load->spare.clear();
         w = load->width, h = load->height;
     }
     RefPtr<Texture2D> tex(getTextureForKey(load->key));

@@ -44,6 +44,9 @@ public:
     size_t size() const { return _textures.size(); }
     // How many loader threads decode at most (a few, half the cores).
     static int loaderThreads();
+    // Rows of a strip that a loader hands over: small beside a picture, big
+    // enough that the copies stay few.
+    static constexpr int kStripRows = 64;
     // Async loads whose completion has not run yet.
     int pendingAsyncLoads() const { return _asyncInFlight; }
 
@@ -64,6 +67,8 @@ private:
         };
         int width = 0, height = 0;
         std::vector<Strip> strips;
+        // Strip buffers the main thread has copied, back for the loader to fill again.
+        std::vector<PixelBuffer> spare;
         bool streamed = false, broken = false;
         // Main thread: the storage the strips go into (made once the size is
         // known: from the file's first bytes, or its loader's header).

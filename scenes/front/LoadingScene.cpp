@@ -77,6 +77,7 @@ void LoadingScene::initView()
         loadedCallback(t);
         if (--*remaining == 0) release();
     });
+    SpriteFrameCache::getInstance()->preloadFiles(std::vector<std::string>(std::begin(kAtlases), std::end(kAtlases)));
     // The selection's own pictures decode alongside (not counted: the
     // selection takes them from the cache, or waits for the one on its way).
     cache->addImagesAsync(std::vector<std::string>(std::begin(ChooseScene::kPictures), std::end(ChooseScene::kPictures)),
