@@ -4,6 +4,10 @@
 // game says at exit how many bytes of pixels its live textures hold: the
 // ratio (game − bare) / pixels is what the run costs beyond the driver's copy
 // of its pictures (1.0 would be nothing at all).
+// The launch asks the promotion server for its list, so every run has the
+// HTTP library loaded: `ratio_beside_http` measures the game against a bare
+// process that also sends one request (refused, on loopback), which is what
+// the game costs beyond the driver and the HTTP library.
 // Run with a fixed LP_NUM_THREADS (llvmpipe's buffers depend on it).
 #include "engine/engine.h"
 #include "engine/render/GL.h"
@@ -26,6 +30,7 @@ using namespace eng;
 namespace {
 
 constexpr const char* kBareFlag = "--bare-gl-probe";
+constexpr const char* kBareHttpFlag = "--bare-gl-http-probe";
 
 unsigned compile(unsigned type, const char* src)
 {
@@ -35,9 +40,27 @@ unsigned compile(unsigned type, const char* src)
     return s;
 }
 
+// One HTTP request as the game's launch sends, to a port nobody listens on:
+// the library loaded and set up, one transfer made.
+void sendOneRefusedRequest()
+{
+    bool answered = false;
+    auto* request = new HttpRequest();
+    request->setUrl("http://127.0.0.1:9/");
+    request->setResponseCallback([&](HttpClient*, HttpResponse*) { answered = true; });
+    HttpClient::getInstance()->send(request);
+    request->release();
+    while (!answered) {
+        MainThreadQueue::instance().waitForIdle();
+        MainThreadQueue::instance().drain();
+    }
+    HttpClient::destroyInstance();
+}
+
 // The bare process: EGL at the default frame size, one textured quad drawn
-// (so the driver's shader compiler is loaded as in any real frame), nothing else.
-int bareProbe()
+// (so the driver's shader compiler is loaded as in any real frame), nothing
+// else but, when asked, the launch's one request.
+int bareProbe(bool withHttp)
 {
     setLogQuiet(true);
     RefPtr<GLViewHeadless> view(GLViewHeadless::create(432, 768));
@@ -67,6 +90,7 @@ int bareProbe()
     view->swapBuffers();
     unsigned char back[4];
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, back);
+    if (withHttp) sendOneRefusedRequest(); // while the context is still there
     return back[0] == 255 ? 0 : 1;
 }
 
@@ -127,24 +151,28 @@ void BM_PeakMemoryOverBareGL(benchmark::State& state)
         std::ofstream(dir / "play.txt") << "until ChooseScene\nwait 3\ntap 360 230\nuntil HomeScene\n";
     }
     const std::string game = std::string(SALON_BINARY_DIR) + "/salon";
-    double bareMb = 0, gameMb = 0, pixelsMb = 0;
+    double bareMb = 0, bareHttpMb = 0, gameMb = 0, pixelsMb = 0;
     for (auto _ : state) {
         Child bare = runChild({selfPath(), kBareFlag}, (dir / "bare.log").string());
+        Child bareHttp = runChild({selfPath(), kBareHttpFlag}, (dir / "bare-http.log").string());
         Child run = runChild({game, "--headless", "--seconds", "20", "--script", (dir / "play.txt").string(),
                               "--data-dir", (dir / "data").string()},
                              (dir / "game.log").string());
-        if (bare.status != 0 || run.status != 0) {
+        if (bare.status != 0 || bareHttp.status != 0 || run.status != 0) {
             state.SkipWithError("a child process failed (see the logs in the temporary directory)");
             return;
         }
         bareMb = double(bare.peakKb) / 1024.0;
+        bareHttpMb = double(bareHttp.peakKb) / 1024.0;
         gameMb = double(run.peakKb) / 1024.0;
         pixelsMb = liveTextureBytes((dir / "game.log").string()) / (1024.0 * 1024.0);
     }
     state.counters["bare_MB"] = bareMb;
     state.counters["game_MB"] = gameMb;
     state.counters["pixels_MB"] = pixelsMb;
+    state.counters["bare_http_MB"] = bareHttpMb;
     state.counters["ratio"] = pixelsMb > 0 ? (gameMb - bareMb) / pixelsMb : 0;
+    state.counters["ratio_beside_http"] = pixelsMb > 0 ? (gameMb - bareHttpMb) / pixelsMb : 0;
     fs::remove_all(dir);
 }
 BENCHMARK(BM_PeakMemoryOverBareGL)->Unit(benchmark::kSecond)->Iterations(1);
@@ -153,7 +181,8 @@ BENCHMARK(BM_PeakMemoryOverBareGL)->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], kBareFlag) == 0) return bareProbe();
+    if (argc > 1 && std::strcmp(argv[1], kBareFlag) == 0) return bareProbe(false);
+    if (argc > 1 && std::strcmp(argv[1], kBareHttpFlag) == 0) return bareProbe(true);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
