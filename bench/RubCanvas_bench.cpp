@@ -2,8 +2,9 @@
 //
 // The baseline is the stroke of EraseDisc_bench with two bare discs per rub
 // (radius 30, 50 segments, blend ONE/ZERO, each with its own begin/end into one
-// 512 × 512 target): what a rub with a top picture draws at the least, an
-// eraser disc and a reveal disc. BM_RubAgainstBareDiscs rubs the same stroke
+// 512 × 512 target): an eraser disc and a reveal disc, what a rub with a top
+// picture drew in the first design (a rub wholly inside a premultiplied
+// picture now draws its reveal only). BM_RubAgainstBareDiscs rubs the same stroke
 // on a 512 × 512 canvas with a top picture, `rubs a frame` rubs between
 // frame ends (a finger gives several touch moves a frame), and reports
 // rubMs, bareMs (both per 1,000 rubs) and ratio = rub / two bare discs.

@@ -173,10 +173,14 @@ void TextureCache::enqueue(const std::string& filename, std::function<void(Textu
     load->key = filename;
     load->path = FileUtils::getInstance().fullPathForFilename(filename);
     int w = 0, h = 0;
-    if (Image::peekSize(load->path, w, h)) load->pixels = size_t(w) * size_t(h);
 #ifndef __EMSCRIPTEN__
-    if (Threads::available() && PngRowReader::takesFile(load->path, w, h)) load->width = w, load->height = h;
+    // A PNG taken in strips says its size in the header read here; other files through stb.
+    if (Threads::available() && PngRowReader::takesFile(load->path, w, h)) {
+        load->width = w, load->height = h;
+        load->pixels = size_t(w) * size_t(h);
+    }
 #endif
+    if (load->pixels == 0 && Image::peekSize(load->path, w, h)) load->pixels = size_t(w) * size_t(h);
     _loads[filename] = load;
     // Work for the loader threads; without them it is the main thread's own, no frame waits for it.
     if (Threads::available()) MainThreadQueue::instance().beginWork();

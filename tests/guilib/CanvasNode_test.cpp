@@ -1,6 +1,7 @@
 // The rub canvas, read back from the frame: rubs punch transparent discs of
 // the brush radius, an attached top picture shows exactly in them, commits
 // merge it for good, onChangeTopImage throws it away, and the edge rules.
+#include "engine/render/GL.h"
 #include "gui/CanvasNode.h"
 #include "GuiTestSupport.h"
 #include "support/HeadlessTest.h"
@@ -84,6 +85,44 @@ TEST_F(CanvasNodeTest, WithATopPictureTheDiscShowsItExactlyThere)
     EXPECT_EQ(at(30, 60), kBlue) << "in the disc but off the top picture: transparent";
     EXPECT_EQ(at(60, 124), kRed) << "outside the disc";
     EXPECT_EQ(at(140, 140), kRed);
+}
+
+// The canvas's 200 × 200 pixels as the frame shows them, bottom row first
+// (the frame is the design size, so a point is a pixel).
+std::vector<Pixel> canvasPixels()
+{
+    std::vector<Pixel> px(200 * 200);
+    glReadPixels(100, 100, 200, 200, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+}
+
+// Inside the top picture, just poking out of it or across its edge, at whole
+// or fractional points: the picture shows in exactly the pixels that the same
+// rub without a picture wipes.
+TEST_F(CanvasNodeTest, ARevealCoversExactlyThePixelsABareRubWipes)
+{
+    // Brush radius 30; the picture covers local 50..150.
+    for (const Vec2 p : {Vec2(100, 100), Vec2(100.5f, 99.25f), Vec2(121, 100), Vec2(100, 79), Vec2(60, 60),
+                         Vec2(137.3f, 101.7f)}) {
+        auto* bare = add(2);
+        bare->rub(p);
+        step();
+        const std::vector<Pixel> wiped = canvasPixels();
+        bare->removeFromParent();
+        auto* revealed = add(2);
+        revealed->setTopImage(Sprite::create("test/small-green.png"));
+        revealed->rub(p);
+        step();
+        const std::vector<Pixel> shown = canvasPixels();
+        revealed->removeFromParent();
+        int wipedCount = 0, mismatches = 0;
+        for (size_t i = 0; i < wiped.size(); ++i) {
+            wipedCount += wiped[i] == kBlue;
+            mismatches += (wiped[i] == kBlue) != (shown[i] != kRed);
+        }
+        EXPECT_GT(wipedCount, 2500) << p.x << "," << p.y;
+        EXPECT_EQ(mismatches, 0) << p.x << "," << p.y;
+    }
 }
 
 // A 100 × 100 top picture of four 50 × 50 quarters, given as a whole texture,

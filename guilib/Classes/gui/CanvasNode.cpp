@@ -124,8 +124,10 @@ void CanvasNode::flushRubs()
     if (!revealing || _topSprite->getBlendFunc() == BlendFunc::ALPHA_PREMULTIPLIED) {
         // A premultiplied picture over a wiped disc is the picture itself, so
         // the reveals can replace the pixels: all the eraser discs, then all
-        // the reveals, two batches however many rubs.
+        // the reveals, two batches however many rubs. A disc wholly inside
+        // the picture needs no eraser, its reveal replaces all it would wipe.
         for (const Vec2& p : _queuedRubs) {
+            if (revealing && discInsideTopPicture(p)) continue;
             _eraser->setPosition(p);
             _eraser->visit(renderer(), AffineTransform::IDENTITY);
         }
@@ -150,6 +152,21 @@ void CanvasNode::flushRubs()
     renderer()->flush();
     if (scissor.enabled) renderer()->setScissor(scissor);
     _queuedRubs.clear();
+}
+
+bool CanvasNode::discInsideTopPicture(const Vec2& point) const
+{
+    const Quad q = _topSprite->makeQuad(_topSprite->getNodeToParentTransform());
+    const Vec2 corners[4] = {Vec2(q.bl.x, q.bl.y), Vec2(q.br.x, q.br.y), Vec2(q.tr.x, q.tr.y), Vec2(q.tl.x, q.tl.y)};
+    const float det = cross(corners[0], corners[1], corners[3]);
+    if (det == 0) return false;
+    const float sign = det > 0 ? 1.0f : -1.0f, reach = getBrushRadius() + 1.0f;
+    for (int i = 0; i < 4; ++i) {
+        const Vec2& a = corners[i];
+        const Vec2& b = corners[(i + 1) % 4];
+        if (sign * cross(a, b, point) < reach * (b - a).length()) return false;
+    }
+    return true;
 }
 
 void CanvasNode::drawReveal(const Vec2& point, const BlendFunc& blend)

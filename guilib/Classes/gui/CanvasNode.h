@@ -69,6 +69,9 @@ protected:
     // Draws the part of the top picture inside the disc at `point` into the
     // bound canvas target, with `blend`.
     void drawReveal(const eng::Vec2& point, const eng::BlendFunc& blend);
+    // Whether the brush at `point` lies wholly inside the top picture, with a
+    // pixel to spare: its reveal then covers every pixel its eraser would wipe.
+    bool discInsideTopPicture(const eng::Vec2& point) const;
 
     bool _isRender = false;
     int _type = 1;
