@@ -6,6 +6,8 @@
 #include "platform/CJavaHelper.h"
 #include "platform/CPlatformDelegate.h"
 #include "platform/ToolkitNatives.h"
+#include "promo/CHttpServer.h"
+#include "promo/CMyGamesManager.h"
 #include "tests/platform/PlatformTestSupport.h"
 #include "support/WithoutThreads.h"
 #include <functional>
@@ -289,6 +291,10 @@ TEST_F(FacadeTest, TheLaunchPutsTheBannerAtTheBottomAndHidesIt)
 {
     facade()->setBannerIsAtTop(true);
     facade()->setBannerVisible(true);
+    // As at a real launch, no promotion manager yet: an earlier test in this
+    // process may have made the one that asks for the installed games.
+    delete CSingleton<CMyGamesManager>::m_this;
+    delete CSingleton<CHttpServer>::m_this;
     takeCalls();
     GameApplication app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
