@@ -113,7 +113,6 @@ private:
     // Main thread: makeStorageAhead() is queued.
     bool _makingStorage = false;
     // Every job this cache posts finds it gone through this token.
-
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
 

@@ -120,6 +120,8 @@ void CanvasNode::flushRubs()
     if (scissor.enabled) renderer()->setScissor(ScissorState{});
     const bool revealing = _topSprite && _topSprite->isVisible() && _topSprite->getTexture() &&
                            _topSprite->getTextureRect().size.width > 0 && _topSprite->getTextureRect().size.height > 0;
+    // The picture's quad in the canvas's coordinates, the same for every rub of the frame.
+    const Quad top = revealing ? _topSprite->makeQuad(_topSprite->getNodeToParentTransform()) : Quad{};
     _canvas->begin();
     if (!revealing || _topSprite->getBlendFunc() == BlendFunc::ALPHA_PREMULTIPLIED) {
         // A premultiplied picture over a wiped disc is the picture itself, so
@@ -127,12 +129,12 @@ void CanvasNode::flushRubs()
         // the reveals, two batches however many rubs. A disc wholly inside
         // the picture needs no eraser, its reveal replaces all it would wipe.
         for (const Vec2& p : _queuedRubs) {
-            if (revealing && discInsideTopPicture(p)) continue;
+            if (revealing && discInsideTopPicture(p, top)) continue;
             _eraser->setPosition(p);
             _eraser->visit(renderer(), AffineTransform::IDENTITY);
         }
         if (revealing)
-            for (const Vec2& p : _queuedRubs) drawReveal(p, BlendFunc::DISABLE);
+            for (const Vec2& p : _queuedRubs) drawReveal(p, top, BlendFunc::DISABLE);
     } else {
         // Any other blend depends on what lies beneath: each reveal goes over
         // its own freshly wiped disc, so overlapping rubs draw the picture
@@ -145,7 +147,7 @@ void CanvasNode::flushRubs()
         for (const Vec2& p : _queuedRubs) {
             _eraser->setPosition(p);
             _eraser->visit(renderer(), AffineTransform::IDENTITY);
-            drawReveal(p, blend);
+            drawReveal(p, top, blend);
         }
     }
     _canvas->end();
@@ -154,9 +156,8 @@ void CanvasNode::flushRubs()
     _queuedRubs.clear();
 }
 
-bool CanvasNode::discInsideTopPicture(const Vec2& point) const
+bool CanvasNode::discInsideTopPicture(const Vec2& point, const Quad& q) const
 {
-    const Quad q = _topSprite->makeQuad(_topSprite->getNodeToParentTransform());
     const Vec2 corners[4] = {Vec2(q.bl.x, q.bl.y), Vec2(q.br.x, q.br.y), Vec2(q.tr.x, q.tr.y), Vec2(q.tl.x, q.tl.y)};
     const float det = cross(corners[0], corners[1], corners[3]);
     if (det == 0) return false;
@@ -169,11 +170,9 @@ bool CanvasNode::discInsideTopPicture(const Vec2& point) const
     return true;
 }
 
-void CanvasNode::drawReveal(const Vec2& point, const BlendFunc& blend)
+void CanvasNode::drawReveal(const Vec2& point, const Quad& q, const BlendFunc& blend)
 {
-    // The picture's quad in the canvas's coordinates: its corners fix the
-    // affine map from a point to its texture coordinates.
-    const Quad q = _topSprite->makeQuad(_topSprite->getNodeToParentTransform());
+    // The picture's corners fix the affine map from a point to its texture coordinates.
     const Vec2 bl(q.bl.x, q.bl.y), br(q.br.x, q.br.y), tl(q.tl.x, q.tl.y), tr(q.tr.x, q.tr.y);
     const Vec2 ex = br - bl, ey = tl - bl;
     const float det = ex.x * ey.y - ex.y * ey.x;

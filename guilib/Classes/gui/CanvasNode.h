@@ -66,12 +66,12 @@ protected:
     CanvasNode() = default;
     bool initWithSprite(eng::Sprite* sprite, int type);
     eng::DrawNode* makeDisc(const eng::Color4F& colour) const;
-    // Draws the part of the top picture inside the disc at `point` into the
-    // bound canvas target, with `blend`.
-    void drawReveal(const eng::Vec2& point, const eng::BlendFunc& blend);
+    // Draws the part of the top picture (its quad `top` in the canvas) inside
+    // the disc at `point` into the bound canvas target, with `blend`.
+    void drawReveal(const eng::Vec2& point, const eng::Quad& top, const eng::BlendFunc& blend);
     // Whether the brush at `point` lies wholly inside the top picture, with a
     // pixel to spare: its reveal then covers every pixel its eraser would wipe.
-    bool discInsideTopPicture(const eng::Vec2& point) const;
+    bool discInsideTopPicture(const eng::Vec2& point, const eng::Quad& top) const;
 
     bool _isRender = false;
     int _type = 1;
