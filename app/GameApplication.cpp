@@ -1,6 +1,7 @@
 #include "app/GameApplication.h"
 #include "app/CStrinCfg.h"
 #include "app/GameConfig.h"
+#include "app/GameInfo.h"
 #include "app/RandomSeed.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/engine.h"
@@ -37,7 +38,7 @@ bool GameApplication::applicationDidFinishLaunching()
 {
     auto* director = Director::getInstance();
     if (!director->getOpenGLView()) {
-        GLView* view = GLView::createWithRect("My Game", Rect(0, 0, 432, 768));
+        GLView* view = GLView::createWithRect(kGameName, Rect(0, 0, 432, 768));
         if (view) {
             view->setFrameSize(432, 768);
             director->setOpenGLView(view);

@@ -1,7 +1,10 @@
 #include "desktop/GameRunner.h"
+#include "app/GameInfo.h"
+#include "desktop/AssetFolder.h"
 #include "promo/PromoServerUrl.h"
 #include "desktop/GalleryScene.h"
 #include "desktop/Monkey.h"
+#include "desktop/WindowSettings.h"
 #include "engine/engine.h"
 #include "toolkit/desktop/DesktopToolkit.h"
 #include <SDL2/SDL.h>
@@ -45,7 +48,11 @@ bool GameRunner::setUp(const Options& options, Application* app)
         }
     }
     auto& fu = FileUtils::getInstance();
-    if (!options.assets.empty()) fu.setResourceRoot(options.assets);
+    const char* assetsEnv = getenv("SALON_ASSETS");
+    if (!options.assets.empty())
+        fu.setResourceRoot(options.assets);
+    else if (!assetsEnv || !*assetsEnv)
+        fu.setResourceRoot(AssetFolder::find(AssetFolder::executableDir(), kInstalledAssetsFromExecutable));
     if (!options.dataDir.empty()) fu.setWritablePath(options.dataDir);
     if (!options.promoUrl.empty()) PromoServerUrl::set(options.promoUrl);
     std::string dataDir = fu.getWritablePath();
@@ -66,7 +73,13 @@ bool GameRunner::setUp(const Options& options, Application* app)
         // invisible off-screen one when the display cannot be reached, and the
         // run would count as windowed (real album, sound card, browser).
         setenv("SDL_VIDEODRIVER", "x11,wayland", 0);
-        view = GLViewSDL::create("My Game", options.width, options.height);
+        // The window opens as it was left, unless --size says otherwise.
+        WindowSettings window = WindowSettings::load(*UserDefault::getInstance(), options.width, options.height);
+        if (options.sizeGiven) {
+            window.width = options.width;
+            window.height = options.height;
+        }
+        view = GLViewSDL::create(kGameName, window.width, window.height, window.fullScreen && !options.sizeGiven);
         if (!view) {
             log("salon: no window could be opened; running headless");
             _headless = true;
@@ -256,6 +269,12 @@ int GameRunner::run(const Options& options, Application* app)
     }
     int code = _failed ? 2 : 0;
     if (!options.screenshot.empty() && !_view->saveScreenshot(options.screenshot)) code = 3;
+    if (auto* window = dynamic_cast<GLViewSDL*>(_view)) {
+        WindowSettings left;
+        window->getWindowedSize(left.width, left.height);
+        left.fullScreen = window->isFullScreen();
+        left.store(*UserDefault::getInstance());
+    }
     // Work still in flight (a photo being written, an icon coming) finishes
     // before the process goes, so no file is lost half-way; bounded, so a
     // stalled transfer cannot hold the exit.

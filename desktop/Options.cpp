@@ -33,6 +33,8 @@ bool Options::parse(int argc, char** argv, std::string& error)
         std::string v;
         if (a == "--help" || a == "-h") {
             help = true;
+        } else if (a == "--version") {
+            version = true;
         } else if (a == "--headless") {
             headless = true;
         } else if (a == "--stats") {
@@ -48,6 +50,7 @@ bool Options::parse(int argc, char** argv, std::string& error)
             }
             width = w;
             height = h;
+            sizeGiven = true;
         } else if (a == "--seconds") {
             if (!value(v)) return false;
             char* end = nullptr;
@@ -111,7 +114,8 @@ bool Options::parse(int argc, char** argv, std::string& error)
 const char* Options::usage()
 {
     return "usage: salon [flags]\n"
-           "  --size WxH          frame size in pixels (default 432x768)\n"
+           "Plays the game in a window (F11 or Alt+Enter: full screen; Escape: back).\n"
+           "  --size WxH          frame size in pixels (default 432x768; a window: the size it last had)\n"
            "  --headless          draw off-screen, virtual clock (automatic without a display)\n"
            "  --seconds N         run N seconds of game time, then quit (0: first frame only)\n"
            "  --script FILE       drive the game from a script (see README)\n"
@@ -124,5 +128,7 @@ const char* Options::usage()
            "  --stats             corner with frames a second, draw calls, quads, texture memory (also traced)\n"
            "  --monkey SEED       random play from a seed (bound it with --seconds)\n"
            "  --monkey-log FILE   write the monkey's gestures as a script (replay with --script)\n"
-           "  --seed N            seed the game's random draws with N (default: the time, or the monkey's seed)\n";
+           "  --seed N            seed the game's random draws with N (default: the time, or the monkey's seed)\n"
+           "  --version           print the game's name and version\n"
+           "  --help              print this\n";
 }

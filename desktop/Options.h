@@ -6,6 +6,7 @@
 
 struct Options {
     int width = 432, height = 768;   // --size WxH, frame pixels
+    bool sizeGiven = false;          // --size was given (a window then ignores its remembered size)
     bool headless = false;           // --headless (also when there is no display)
     std::optional<double> seconds;   // --seconds N of game time, then quit
     std::string script;              // --script FILE
@@ -20,6 +21,7 @@ struct Options {
     std::string monkeyLog;           // --monkey-log FILE: the monkey's gestures, as a script
     std::optional<long> seed;        // --seed N: the game's random seed (default: the time; a monkey's own seed)
     bool help = false;
+    bool version = false;            // --version: print the game's name and version
 
     // Parses argv; false with `error` set on a bad flag.
     bool parse(int argc, char** argv, std::string& error);

@@ -1,6 +1,7 @@
 // The desktop entry point: parses the flags, creates the one application
 // object and runs it until the game or the window ends.
 #include "app/GameApplication.h"
+#include "app/GameInfo.h"
 #include "app/RandomSeed.h"
 #include "desktop/GameRunner.h"
 #include "engine/base/Log.h"
@@ -17,6 +18,10 @@ int main(int argc, char** argv)
     }
     if (options.help) {
         fputs(Options::usage(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        printf("%s %s\n", kGameName, kGameVersion);
         return 0;
     }
     eng::log("salon: starting");

@@ -13,6 +13,8 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
   openjdk-17-jdk-headless xvfb x11-utils openssl
+  # the window's tests: a window manager for full screen, and a player's keys and drags
+  openbox xdotool
   # asset generation: drawing, sound, fonts
   python3 python3-cairo libcairo2-dev librsvg2-dev
   sox lame libmp3lame-dev

@@ -6,10 +6,10 @@
 
 namespace eng {
 
-GLViewSDL* GLViewSDL::create(const std::string& title, int width, int height)
+GLViewSDL* GLViewSDL::create(const std::string& title, int width, int height, bool fullScreen)
 {
     auto* v = new GLViewSDL();
-    if (v->init(title, width, height)) {
+    if (v->init(title, width, height, fullScreen)) {
         v->autorelease();
         return v;
     }
@@ -17,7 +17,7 @@ GLViewSDL* GLViewSDL::create(const std::string& title, int width, int height)
     return nullptr;
 }
 
-bool GLViewSDL::init(const std::string& title, int width, int height)
+bool GLViewSDL::init(const std::string& title, int width, int height, bool fullScreen)
 {
     setenv("SDL_VIDEO_X11_FORCE_EGL", "1", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -36,7 +36,7 @@ bool GLViewSDL::init(const std::string& title, int width, int height)
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencilBits);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!_window) {
         log("window: cannot open a %dx%d window: %s", width, height, SDL_GetError());
         return false;
@@ -51,10 +51,45 @@ bool GLViewSDL::init(const std::string& title, int width, int height)
     SDL_GL_MakeCurrent(_window, _context);
     SDL_GL_SetSwapInterval(1); // may fail under GLX; frames are paced by the loop then
     bumpGLContextGeneration();
+    // Smaller than this the buttons could not be told apart.
+    SDL_SetWindowMinimumSize(_window, 108, 192);
+    _windowedW = width;
+    _windowedH = height;
     int dw = width, dh = height;
     SDL_GL_GetDrawableSize(_window, &dw, &dh);
     GLView::setFrameSize(float(dw), float(dh));
+    // Opened as a window first, so that leaving full screen has a size to go back to.
+    if (fullScreen) setFullScreen(true);
     return true;
+}
+
+bool GLViewSDL::isFullScreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void GLViewSDL::setFullScreen(bool on)
+{
+    if (on == isFullScreen()) return;
+    if (on) SDL_GetWindowSize(_window, &_windowedW, &_windowedH);
+    if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        log("window: cannot %s full screen: %s", on ? "go" : "leave", SDL_GetError());
+    // Back to the window's own size: without a window manager nothing else
+    // restores it, and SDL would keep taking the screen's size for the window's.
+    if (!on) SDL_SetWindowSize(_window, _windowedW, _windowedH);
+    frameResized();
+}
+
+void GLViewSDL::getWindowedSize(int& width, int& height) const
+{
+    width = _windowedW;
+    height = _windowedH;
+}
+
+void GLViewSDL::frameResized()
+{
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(_window, &dw, &dh);
+    if (dw <= 0 || dh <= 0 || (float(dw) == _frameSize.width && float(dh) == _frameSize.height)) return;
+    setFrameSize(float(dw), float(dh));
+    if (onFrameResized) onFrameResized(_frameSize);
 }
 
 GLViewSDL::~GLViewSDL()
@@ -118,7 +153,10 @@ void GLViewSDL::pollEvents()
             bool pressed = e.type == SDL_KEYDOWN;
             if (e.key.repeat) break;
             SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK || k == SDLK_BACKSPACE)
+            bool enter = k == SDLK_RETURN || k == SDLK_KP_ENTER;
+            if (k == SDLK_F11 || (enter && (e.key.keysym.mod & KMOD_ALT))) {
+                if (pressed) setFullScreen(!isFullScreen());
+            } else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK || k == SDLK_BACKSPACE)
                 handleKey(EventKeyboard::KeyCode::KEY_BACK, pressed);
             else if (k == SDLK_F1 || k == SDLK_MENU)
                 handleKey(EventKeyboard::KeyCode::KEY_MENU, pressed);
@@ -129,6 +167,10 @@ void GLViewSDL::pollEvents()
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESTORED)
                 invalidate();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                if (!isFullScreen()) SDL_GetWindowSize(_window, &_windowedW, &_windowedH);
+                frameResized();
+            }
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && onEnterBackground) onEnterBackground();
             if (e.window.event == SDL_WINDOWEVENT_RESTORED && onEnterForeground) onEnterForeground();
             break;

@@ -2,7 +2,9 @@
 // A desktop window with a GLES 2 context (SDL2, EGL forced under X11 as on a
 // phone). The mouse is touch 0; Escape and Backspace are the back key, F1 the
 // menu key; minimising and restoring the window send the game to the
-// background and back.
+// background and back. The window can be resized; F11 and Alt+Enter switch
+// between it and full screen (at the desktop's resolution). A new size goes
+// to setFrameSize and then onFrameResized.
 #include "engine/platform/GLView.h"
 
 struct SDL_Window;
@@ -12,7 +14,7 @@ namespace eng {
 class GLViewSDL : public GLView {
 public:
     // Null (with a log line) when no window or GLES context can be opened.
-    static GLViewSDL* create(const std::string& title, int width, int height);
+    static GLViewSDL* create(const std::string& title, int width, int height, bool fullScreen = false);
     ~GLViewSDL() override;
     bool isOpenGLReady() const override { return _context != nullptr; }
     void makeCurrent() override;
@@ -25,9 +27,16 @@ public:
     // Keep a copy of each frame before it is swapped away, for screenshots.
     void setKeepLastFrame(bool keep) { _keepLastFrame = keep; }
     std::vector<uint8_t> readPixels(int& width, int& height) const override;
+    void setFullScreen(bool on);
+    bool isFullScreen() const;
+    // The window's size out of full screen, in window units: the size to open it at next time.
+    void getWindowedSize(int& width, int& height) const;
 
 private:
-    bool init(const std::string& title, int width, int height);
+    bool init(const std::string& title, int width, int height, bool fullScreen);
+    // Takes the drawable's size as the frame size when it changed (the window
+    // was resized or went full screen).
+    void frameResized();
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     bool _shouldClose = false;
@@ -35,6 +44,7 @@ private:
     bool _keepLastFrame = false;
     std::vector<uint8_t> _lastFrame;
     int _lastW = 0, _lastH = 0;
+    int _windowedW = 0, _windowedH = 0;
 };
 
 } // namespace eng

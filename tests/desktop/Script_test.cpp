@@ -79,6 +79,15 @@ TEST(OptionsTest, ParsesFlagsAndRejectsBadOnes)
     ASSERT_TRUE(o.seconds.has_value());
     EXPECT_EQ(*o.seconds, 0.0);
     EXPECT_EQ(o.trace, "t.jsonl");
+    EXPECT_TRUE(o.sizeGiven);
+    EXPECT_FALSE(o.version);
+
+    // Without --size a window may open at the size it was left at.
+    const char* plain[] = {"salon", "--version"};
+    Options p;
+    ASSERT_TRUE(p.parse(int(std::size(plain)), const_cast<char**>(plain), error)) << error;
+    EXPECT_FALSE(p.sizeGiven);
+    EXPECT_TRUE(p.version);
 
     const std::vector<std::vector<const char*>> bad = {
         {"salon", "--size", "12x"}, {"salon", "--size", "0x100"}, {"salon", "--seconds", "-2"},

@@ -1,13 +1,16 @@
 // The executable in a window on a virtual X screen the size of the window: once
 // the selection stands still its frames are neither drawn nor swapped, and the
 // screen itself (the X server's own framebuffer file, not read from GL) still
-// shows the frame last drawn. Skipped when xvfb-run is missing.
+// shows the frame last drawn. Full screen, a resized window and the size
+// remembered for the next start are played under a window manager.
+// Skipped when xvfb-run (or, for full screen, xdotool or openbox) is missing.
 #include "engine/render/Image.h"
 #include "support/SalonProcess.h"
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -92,6 +95,84 @@ TEST(WindowTest, TheScreenOfAStillSelectionKeepsShowingTheFrameLastDrawn)
                 break;
             }
     EXPECT_EQ(differing, 0) << "pixels of the screen that are not the frame last drawn";
+}
+
+// Pixels of the `w` x `h` window at (x, y) on the screen that differ from the
+// picture by more than a resampling would, in thousandths of the window.
+int differingPerMille(const Screen& screen, int x, int y, const eng::Image& picture)
+{
+    const int w = picture.getWidth(), h = picture.getHeight();
+    const auto& px = picture.getData();
+    int differing = 0;
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col) {
+            const uint8_t* s = &screen.rgb[(size_t(y + row) * screen.width + size_t(x + col)) * 3];
+            const uint8_t* p = &px[(size_t(row) * w + col) * 4];
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(int(p[c]) - int(s[c])) > 40) {
+                    ++differing;
+                    break;
+                }
+        }
+    return int(int64_t(differing) * 1000 / (int64_t(w) * h));
+}
+
+std::string readText(const std::string& path)
+{
+    std::stringstream ss;
+    ss << std::ifstream(path).rdbuf();
+    return ss.str();
+}
+
+TEST(WindowTest, FullScreenAndAResizedWindowShowTheWholeGameAndTheSizeIsRemembered)
+{
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && "
+                    "command -v openbox >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run, xdotool and openbox (tools/setup.sh) are needed";
+    SalonProcess salon;
+    const std::string ready = salon.path("ready.png");
+    // The selection stands still once the princesses have walked in.
+    const std::string still = "until ChooseScene\nwait 3\n";
+    const std::string script = salon.script("still.txt", still + "shot " + ready + "\nwait 600\n");
+    const std::string cmd = "timeout -s KILL 120 xvfb-run -a -s '-screen 0 540x960x24 -fbdir " + salon.path("") +
+                            "' sh '" + std::string(SALON_SOURCE_DIR) + "/tests/e2e/window-full-screen.sh' '" +
+                            std::string(SALON_BINARY_DIR) + "/salon' '" + salon.dataDir() + "' '" + script + "' '" +
+                            ready + "' '" + salon.path("") + "' '" + salon.path("") + "' > '" + salon.path("out.txt") +
+                            "' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(salon.path("out.txt")).rdbuf();
+
+    // The screen is 540 x 960; the window opens at the launch's 432 x 768.
+    EXPECT_EQ(readText(salon.path("sizes.txt")), "opened 432 768\n"
+                                                 "full 540 960\n"
+                                                 "back 432 768\n"
+                                                 "resized 360 640\n"
+                                                 "reopened 360 640\n");
+    const std::string settings = readText(salon.dataDir() + "/UserDefault.xml");
+    EXPECT_NE(settings.find(R"(key="window_width" type="integer" value="360")"), std::string::npos) << settings;
+    EXPECT_NE(settings.find(R"(key="window_height" type="integer" value="640")"), std::string::npos) << settings;
+    EXPECT_NE(settings.find(R"(key="window_full_screen" type="bool" value="false")"), std::string::npos) << settings;
+
+    // Each time the window shows what a game started at its size shows.
+    struct Look {
+        const char* name;
+        int width, height;
+    };
+    for (const Look look : {Look{"full", 540, 960}, Look{"resized", 360, 640}}) {
+        SalonProcess headless(look.name);
+        const std::string reference = headless.path("reference.png");
+        auto r = headless.run("--seed 7 --size " + std::to_string(look.width) + "x" + std::to_string(look.height) +
+                              " --script " + headless.script("still.txt", still) + " --screenshot " + reference);
+        ASSERT_EQ(r.code, 0) << r.output;
+        eng::Image picture;
+        ASSERT_TRUE(picture.initWithImageFile(reference));
+        Screen screen;
+        ASSERT_TRUE(readXwd(salon.path(std::string(look.name) + ".xwd"), screen)) << look.name;
+        int x = -1, y = -1;
+        std::istringstream(readText(salon.path(std::string(look.name) + ".at")).substr(3)) >> x >> y;
+        ASSERT_TRUE(x >= 0 && y >= 0 && x + look.width <= screen.width && y + look.height <= screen.height)
+            << look.name << " window at " << x << "," << y;
+        EXPECT_LE(differingPerMille(screen, x, y, picture), 20) << look.name << ": per mille of the window not the game";
+    }
 }
 
 } // namespace
