@@ -20,6 +20,8 @@ PACKAGES=(
   sox lame libmp3lame-dev
   fonts-dejavu-core fonts-droid-fallback fonts-liberation2
   python3-numpy python3-pil glslang-tools
+  # the Debian package (tools/package/): file for cpack's library dependencies, and its checks
+  file lintian desktop-file-utils appstream
   # fuzzing (tools/fuzz.sh): clang with libFuzzer, and llvm-symbolizer for readable reports
   clang libclang-rt-14-dev llvm-14
   # the web build and its browser tests
