@@ -1,6 +1,6 @@
 #!/bin/sh
 # Plays with the game's window as a player would, on an X server under a
-# window manager: F11 to full screen and back, a resize by the window's edge,
+# window manager: F11 to full screen, Alt+Enter back, a resize by the window's edge,
 # then quits and opens the game again. Writes each size the window had to
 # OUT/sizes.txt ("opened W H", "full W H", ...) and copies the screen, with
 # where the window is on it ("at X Y"), after full screen and after the resize.
@@ -39,7 +39,7 @@ before=$(size "$w"); xdotool key F11; changed "$w" "$before"
 echo "full $(size "$w")" >> "$out/sizes.txt"
 echo "at $(place "$w")" > "$out/full.at"; cp "$fbdir/Xvfb_screen0" "$out/full.xwd"
 
-before=$(size "$w"); xdotool key F11; changed "$w" "$before"
+before=$(size "$w"); xdotool key alt+Return; changed "$w" "$before"
 echo "back $(size "$w")" >> "$out/sizes.txt"
 
 before=$(size "$w"); xdotool windowsize "$w" 360 640; changed "$w" "$before"
