@@ -20,9 +20,11 @@ version=$(dpkg-deb -f "$deb" Version)
   fail "salon --version says '$("$build/salon" --version)', the package $version"
 say "made $(basename "$deb") ($(du -k "$deb" | cut -f1) KB)"
 
-# lintian's own notice about root is not a finding.
-lintian --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges' || true
-lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian reports errors"
+# lintian's own notice about running as root is not a finding.
+findings=0
+report=$(lintian --fail-on error "$deb" 2>&1) || findings=$?
+grep -v 'running with root privileges' <<<"$report" || true
+[ "$findings" -eq 0 ] || fail "lintian reports errors"
 desktop-file-validate "$build/package/cn.nelvora.PrincessSalon.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$build/package/cn.nelvora.PrincessSalon.metainfo.xml" >/dev/null ||
   fail "appstreamcli validate: $(appstreamcli validate --no-net "$build/package/cn.nelvora.PrincessSalon.metainfo.xml")"
