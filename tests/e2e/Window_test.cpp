@@ -142,11 +142,14 @@ TEST(WindowTest, FullScreenAndAResizedWindowShowTheWholeGameAndTheSizeIsRemember
     ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(salon.path("out.txt")).rdbuf();
 
     // The screen is 540 x 960; the window opens at the launch's 432 x 768.
+    // Left in full screen, it opens in full screen, and out of it at the size it had.
     EXPECT_EQ(readText(salon.path("sizes.txt")), "opened 432 768\n"
                                                  "full 540 960\n"
                                                  "back 432 768\n"
                                                  "resized 360 640\n"
-                                                 "reopened 360 640\n");
+                                                 "left 540 960\n"
+                                                 "reopened 540 960\n"
+                                                 "out of full screen 360 640\n");
     const std::string settings = readText(salon.dataDir() + "/UserDefault.xml");
     EXPECT_NE(settings.find(R"(key="window_width" type="integer" value="360")"), std::string::npos) << settings;
     EXPECT_NE(settings.find(R"(key="window_height" type="integer" value="640")"), std::string::npos) << settings;

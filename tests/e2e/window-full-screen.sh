@@ -1,7 +1,7 @@
 #!/bin/sh
 # Plays with the game's window as a player would, on an X server under a
 # window manager: F11 to full screen, Alt+Enter back, a resize by the window's edge,
-# then quits and opens the game again. Writes each size the window had to
+# F11 again, then quits and opens the game again, and leaves full screen. Writes each size the window had to
 # OUT/sizes.txt ("opened W H", "full W H", ...) and copies the screen, with
 # where the window is on it ("at X Y"), after full screen and after the resize.
 #     window-full-screen.sh SALON DATA_DIR SCRIPT READY_PNG FBDIR OUT
@@ -45,15 +45,23 @@ echo "back $(size "$w")" >> "$out/sizes.txt"
 before=$(size "$w"); xdotool windowsize "$w" 360 640; changed "$w" "$before"
 echo "resized $(size "$w")" >> "$out/sizes.txt"
 echo "at $(place "$w")" > "$out/resized.at"; cp "$fbdir/Xvfb_screen0" "$out/resized.xwd"
+before=$(size "$w"); xdotool key F11; changed "$w" "$before"
+echo "left $(size "$w")" >> "$out/sizes.txt"
 kill -TERM $pid
 wait $pid || exit 1
 
-# The next time, the window opens as it was left.
+# The next time, the window opens as it was left: full screen, and out of it the size it had.
 env -u SALON_PICTURES_DIR SDL_AUDIODRIVER=dummy "$salon" --data-dir "$data" --seconds 600 &
 pid=$!
 w=$(window)
-sleep 0.5
+j=0
+while [ "$(size "$w")" != "$(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')" ] && [ $j -lt 100 ]; do
+  sleep 0.05; j=$((j+1))
+done
 echo "reopened $(size "$w")" >> "$out/sizes.txt"
+xdotool windowfocus --sync "$w"
+before=$(size "$w"); xdotool key F11; changed "$w" "$before"
+echo "out of full screen $(size "$w")" >> "$out/sizes.txt"
 kill -TERM $pid
 wait $pid || exit 1
 kill $wm
