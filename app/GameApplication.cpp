@@ -8,6 +8,7 @@
 #include "promo/CHttpServer.h"
 #include "promo/CMyGamesManager.h"
 #include "scene/CSceneEx.h"
+#include "scene/vaqNodeUtils.h"
 #include "scenes/front/LoadingScene.h"
 #include <cstdlib>
 
@@ -43,6 +44,8 @@ bool GameApplication::applicationDidFinishLaunching()
             director->setOpenGLView(view);
         }
     }
+    // A save the last run was killed in the middle of left its temporary behind.
+    vaq_RemoveStalePhotoTemporaries();
     CMyGamesManager::addLanguage(LanguageType::CHINESE);
     CMyGamesManager::addLanguage(LanguageType::ENGLISH);
     CMyGamesManager* games = CSingleton<CMyGamesManager>::getInstance();
