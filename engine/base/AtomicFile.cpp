@@ -121,11 +121,12 @@ std::string AtomicFile::write(const void* data, size_t size, const std::string& 
         return "";
     }
     if (options.ifTaken == IfTaken::Replace) {
-        // rename() would put a file in a device's or a link's place, and fail
-        // only at the end for a folder: refuse anything but a file up front.
+        // rename() would put the file in the place of a device (or of a link
+        // to one), a pipe or a socket: refuse those up front. A folder there
+        // makes the rename itself fail.
         struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-            errno = S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+            errno = EEXIST;
             return "";
         }
     }

@@ -19,7 +19,7 @@ namespace eng {
 class AtomicFile {
 public:
     enum class IfTaken {
-        Replace,      // the new file replaces a regular file of that name (never a folder or a device)
+        Replace,      // the new file replaces a file of that name (never a folder, a device or a pipe)
         NextFreeName, // never replaces anything: "a.png" taken gives "a-2.png", then "a-3.png" ...
     };
     struct Options {

@@ -96,6 +96,7 @@ TEST_F(AtomicFileTest, AFolderInTheWayOfTheFileOrItsTemporaryEndsInOneClearOutco
         {"folders under the name and the next", {"p.png", "p-2.png"}, IfTaken::NextFreeName, "p-3.png"},
         {"folders under the temporaries earlier builds used", {"p.png.part", ".p.png.part"}, IfTaken::Replace, "p.png"},
         {"a file where the folder should be", {}, IfTaken::Replace, nullptr},
+        {"a link to a device under the name", {}, IfTaken::Replace, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,7 +104,9 @@ TEST_F(AtomicFileTest, AFolderInTheWayOfTheFileOrItsTemporaryEndsInOneClearOutco
         fs::create_directories(dir);
         for (const auto& f : c.folders) fs::create_directory(dir + f);
         std::string target = "p.png";
-        if (c.folders.empty()) {
+        if (std::string(c.what).find("device") != std::string::npos) {
+            fs::create_symlink("/dev/full", dir + "p.png");
+        } else if (c.folders.empty()) {
             std::ofstream(dir + "blocker") << "a file";
             target = "blocker/p.png";
         }
@@ -122,6 +125,9 @@ TEST_F(AtomicFileTest, AFolderInTheWayOfTheFileOrItsTemporaryEndsInOneClearOutco
             EXPECT_EQ(names(), after) << "no temporary left";
         }
         for (const auto& f : c.folders) EXPECT_TRUE(fs::is_directory(dir + f)) << "the folder " << f << " is untouched";
+        if (fs::is_symlink(dir + "p.png")) {
+            EXPECT_EQ(fs::read_symlink(dir + "p.png"), "/dev/full") << "the link is untouched";
+        }
     }
 }
 
