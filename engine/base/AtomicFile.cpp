@@ -39,7 +39,6 @@ bool publishWithoutReplacing(const std::string& tmp, const std::string& target)
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
     if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
-#endif
     // A file system without the no-replace rename: a hard link is created only
     // where no name is, atomically too.
     if (::link(tmp.c_str(), target.c_str()) == 0) {
@@ -47,9 +46,11 @@ bool publishWithoutReplacing(const std::string& tmp, const std::string& target)
         return true;
     }
     if (errno == EEXIST) return false;
-    if (errno != EPERM && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP) return false;
-    // Nor links (FAT, the browser's memory file system): look, then rename.
-    // Another process could take the name in between; these have one.
+    if (errno != EPERM && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK) return false;
+#endif
+    // Nor links (FAT; the browser's memory file system, where the game is the
+    // only process): look, then rename. Another process could take the name
+    // in between.
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0) {
         errno = EEXIST;
