@@ -9,6 +9,7 @@
 #include "promo/CHttpServer.h"
 #include "promo/CMyGamesManager.h"
 #include "scene/CSceneEx.h"
+#include "scene/vaqNodeUtils.h"
 #include "scenes/front/LoadingScene.h"
 #include <cstdlib>
 
@@ -44,6 +45,8 @@ bool GameApplication::applicationDidFinishLaunching()
             director->setOpenGLView(view);
         }
     }
+    // A save the last run was killed in the middle of left its temporary behind.
+    vaq_RemoveStalePhotoTemporaries();
     CMyGamesManager::addLanguage(LanguageType::CHINESE);
     CMyGamesManager::addLanguage(LanguageType::ENGLISH);
     CMyGamesManager* games = CSingleton<CMyGamesManager>::getInstance();

@@ -18,7 +18,9 @@
 using namespace eng;
 
 namespace {
-// SIGINT and SIGTERM end the run at the next frame, through the normal exit.
+// SIGINT, SIGTERM and SIGHUP (the terminal closed, the session ended) end the
+// run at the next frame, through the normal exit, which waits for a photo
+// still being written.
 std::atomic<bool> s_stopRequested{false};
 extern "C" void requestStop(int) { s_stopRequested = true; }
 
@@ -32,6 +34,7 @@ void installStopHandlers()
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
 }
 } // namespace
 

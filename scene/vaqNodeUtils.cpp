@@ -2,6 +2,8 @@
 #include "app/CStrinCfg.h"
 #include "app/GameData.h"
 #include "engine/audio/SimpleAudioEngine.h"
+#include "engine/base/AtomicFile.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
@@ -150,9 +152,16 @@ void vaq_SaveToFile(Node* node, Action* completion, const std::string& fileName,
     target->end();
 
     std::string name = fileName.empty() ? vaq_PhotoFileName(GameData::now()) : fileName;
-    bool scheduled = target->saveToFile(name, true, [copyToPhoto, showMessage](RenderTexture* rt, const std::string& fullPath) {
-        finishSave(rt, fullPath, copyToPhoto, showMessage);
-    });
+    // A name from the clock never replaces an earlier photo: a second save in
+    // the same second, here or in another game on the same data directory,
+    // gets the next free number. A name the caller gave is that file.
+    const auto ifTaken = fileName.empty() ? AtomicFile::IfTaken::NextFreeName : AtomicFile::IfTaken::Replace;
+    bool scheduled = target->saveToFile(
+        name, true,
+        [copyToPhoto, showMessage](RenderTexture* rt, const std::string& fullPath) {
+            finishSave(rt, fullPath, copyToPhoto, showMessage);
+        },
+        ifTaken);
     if (!scheduled) {
         // A zero-size node: nothing to write. The completion still comes on a
         // later frame, as it would after a write, reporting the failure.
@@ -163,6 +172,28 @@ void vaq_SaveToFile(Node* node, Action* completion, const std::string& fileName,
             finishSave(hold.get(), "", copyToPhoto, showMessage);
         });
     }
+}
+
+bool vaq_IsPhotoFileName(const std::string& name)
+{
+    // Six numbers joined by "_", then perhaps "-" and a number, then ".png".
+    size_t i = 0;
+    auto number = [&] {
+        size_t start = i;
+        while (i < name.size() && name[i] >= '0' && name[i] <= '9' && i - start < 10) ++i;
+        return i > start;
+    };
+    for (int k = 0; k < 6; ++k) {
+        if (k > 0 && (i >= name.size() || name[i++] != '_')) return false;
+        if (!number()) return false;
+    }
+    if (i < name.size() && name[i] == '-' && (++i, !number())) return false;
+    return name.compare(i, std::string::npos, ".png") == 0;
+}
+
+int vaq_RemoveStalePhotoTemporaries()
+{
+    return AtomicFile::removeStaleTemporaries(FileUtils::getInstance().getWritablePath(), vaq_IsPhotoFileName);
 }
 
 std::string vaq_PictureName(const char* pattern, ...)

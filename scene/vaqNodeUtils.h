@@ -39,12 +39,15 @@ eng::Label* vaq_CreateLabel(const std::string& text);
 
 // Renders `node` (its content size, truncated to whole points) into an RGBA
 // PNG in the writable directory, named `fileName`, or from the local time as
-// "year_month_day_hour_minute_second.png" when it is empty. The file is
-// written on a later frame; then, on the main thread, its full path is stored
-// under "preSaveImageFile" and `completion` (retained until then; may be null)
-// runs once. `copyToPhoto` copies the picture into the photo album through the
-// platform facade and `showMessage` reports the outcome in a message box.
-// The completion runs with the render texture as its target. When the write
+// "year_month_day_hour_minute_second.png" when it is empty; a time name
+// already taken (two saves in one second, in this game or another on the same
+// data directory) gets the next free number, "..._3-2.png", and never
+// replaces a photo. The file is written whole or not at all on a later frame;
+// then, on the main thread, its full path is stored under "preSaveImageFile"
+// and `completion` (retained until then; may be null) runs once.
+// `copyToPhoto` copies the picture into the photo album through the platform
+// facade and `showMessage` reports the outcome in a message box. The
+// completion runs with the render texture as its target. When the write
 // fails, "preSaveImageFile" is stored empty and the completion still runs.
 void vaq_SaveToFile(eng::Node* node, eng::Action* completion, const std::string& fileName, bool copyToPhoto,
                     bool showMessage);
@@ -57,6 +60,13 @@ vaqCopyPictureHandler vaq_SetCopyPictureHandler(vaqCopyPictureHandler handler);
 // The name a photo taken at `when` (seconds since the epoch) gets: local
 // "year_month_day_hour_minute_second.png", e.g. "2017_3_3_9_5_3.png".
 std::string vaq_PhotoFileName(time_t when);
+
+// True for the names photos get: vaq_PhotoFileName's, perhaps numbered ("2017_3_3_9_5_3-2.png").
+bool vaq_IsPhotoFileName(const std::string& name);
+// Removes the temporaries of photo writes that never finished (the game was
+// killed mid-save) from the writable directory; a write still running in
+// another game on the same directory is left alone. Returns how many went.
+int vaq_RemoveStalePhotoTemporaries();
 
 // A picture name from a printf pattern and its numbers:
 // vaq_PictureName("Spa/%d.png", 13) → "Spa/13.png". A null pattern gives "".

@@ -1,4 +1,5 @@
 #include "engine/base/FileUtils.h"
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
 #include <cstdio>
 #include <cstdlib>
@@ -165,37 +166,7 @@ bool FileUtils::createDirectory(const std::string& path) const
 
 bool FileUtils::writeDataToFileAtomically(const std::vector<uint8_t>& data, const std::string& path) const
 {
-    // A temporary name of its own in the same folder: two writers (two game
-    // processes on one data directory) never truncate each other's file.
-    std::string tmp = path + ".tmp-XXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return false;
-    ::fchmod(fd, 0644);
-    size_t off = 0;
-    while (off < data.size()) {
-        ssize_t n = ::write(fd, data.data() + off, data.size() - off);
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
-        }
-        off += size_t(n);
-    }
-    bool ok = ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // The rename lives in the directory: sync it too, so once this returns the
-    // new file survives a power cut (not only a crash of the process).
-    std::string dir = fs::path(path).parent_path().string();
-    int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+    return !AtomicFile::write(data.data(), data.size(), path).empty();
 }
 
 } // namespace eng

@@ -41,8 +41,9 @@ public:
 
     bool removeFile(const std::string& path) const;
     bool createDirectory(const std::string& path) const;
-    // Writes through a temporary file of its own (mkstemp, same folder) and a
-    // rename, so readers, and other writers, never see half a file.
+    // Writes through a temporary file of its own (same folder), checked, synced
+    // and renamed (AtomicFile), so readers, and other writers, never see half a
+    // file. False when the file could not be written whole (errno says why).
     bool writeDataToFileAtomically(const std::vector<uint8_t>& data, const std::string& path) const;
 
 private:

@@ -1,4 +1,5 @@
 #include "engine/base/UserDefault.h"
+#include "engine/base/AtomicFile.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include <algorithm>
@@ -223,6 +224,10 @@ UserDefault::~UserDefault()
 
 void UserDefault::load()
 {
+    // A write the last run was killed in the middle of left its temporary behind.
+    const std::string file = _path.substr(_path.find_last_of('/') + 1);
+    AtomicFile::removeStaleTemporaries(_path.substr(0, _path.size() - file.size()),
+                                       [&file](const std::string& name) { return name == file; });
     // Non-blocking: opening a FIFO left where the file should be must not hang the start.
     int fd = ::open(_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {

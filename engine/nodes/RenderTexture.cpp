@@ -8,8 +8,9 @@
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -257,7 +258,8 @@ std::unique_ptr<Image> RenderTexture::newImage()
     return img;
 }
 
-bool RenderTexture::saveToFile(const std::string& fileName, bool isRGBA, SaveCallback callback)
+bool RenderTexture::saveToFile(const std::string& fileName, bool isRGBA, SaveCallback callback,
+                               AtomicFile::IfTaken ifTaken)
 {
     if (fileName.empty()) {
         log("render texture: saveToFile needs a file name (e.g. \"photo.png\")");
@@ -272,7 +274,7 @@ bool RenderTexture::saveToFile(const std::string& fileName, bool isRGBA, SaveCal
     auto* director = Director::getInstance();
     // getTotalFrames() counts finished frames: waiting until it passes today's
     // value means the frame being built now has been drawn.
-    _pendingSaves.push_back({path, isRGBA, std::move(callback), director->getTotalFrames()});
+    _pendingSaves.push_back({path, isRGBA, ifTaken, std::move(callback), director->getTotalFrames()});
     if (_pendingSaves.size() == 1) {
         // Not one of this node's own timers: those pause while it is off stage,
         // and a target made only to be saved never goes on stage.
@@ -317,21 +319,24 @@ void RenderTexture::runPendingSaves()
             size_t id = _nextSaveId++;
             std::string path = save.path;
             int w = _pixelsWide, h = _pixelsHigh;
+            const AtomicFile::IfTaken ifTaken = save.ifTaken;
             _writing.emplace_back(id, std::move(save));
             retain(); // released by finishSave on the main thread
             const bool threads = Threads::available();
             if (threads) MainThreadQueue::instance().beginWork();
-            auto encode = [this, id, path, w, h, threads, px = std::move(px)]() {
+            auto encode = [this, id, path, w, h, threads, ifTaken, px = std::move(px)]() {
+                // Whole or nothing: a full disk or a failing write gives "" here,
+                // never a truncated picture under its name.
                 Image img;
-                bool ok = img.initWithRawData(px.data(), w, h);
-                std::string tmp = path + ".part";
-                ok = ok && img.saveToPNG(tmp);
-                std::error_code ec;
-                if (ok) std::filesystem::rename(tmp, path, ec); // readers never see half a picture
-                if (!ok || ec) std::filesystem::remove(tmp, ec);
-                ok = ok && !ec;
+                std::vector<uint8_t> png;
+                std::string written;
+                int error = ENOMEM;
+                if (img.initWithRawData(px.data(), w, h) && img.encodePNG(png)) {
+                    written = AtomicFile::write(png.data(), png.size(), path, {ifTaken, false});
+                    error = errno;
+                }
                 auto& queue = MainThreadQueue::instance();
-                queue.post([this, id, ok]() { finishSave(id, ok); });
+                queue.post([this, id, written, error]() { finishSave(id, written, error); });
                 if (threads) queue.endWork();
             };
             // Encoding a full-screen PNG takes longer than a frame: off the
@@ -345,15 +350,16 @@ void RenderTexture::runPendingSaves()
     if (_pendingSaves.empty()) Director::getInstance()->getScheduler()->unschedule(kSaveKey, &_pendingSaves);
 }
 
-void RenderTexture::finishSave(size_t id, bool ok)
+void RenderTexture::finishSave(size_t id, const std::string& written, int error)
 {
     auto it = std::find_if(_writing.begin(), _writing.end(), [id](const auto& w) { return w.first == id; });
     if (it != _writing.end()) {
         PendingSave save = std::move(it->second);
         _writing.erase(it);
-        if (!ok)
-            log("render texture: cannot write '%s' — does the folder exist and is it writable?", save.path.c_str());
-        if (save.callback) save.callback(this, ok ? save.path : std::string());
+        if (written.empty())
+            log("render texture: cannot write '%s' (%s) — is the disk full, or the folder missing or not writable?",
+                save.path.c_str(), std::strerror(error));
+        if (save.callback) save.callback(this, written);
     }
     release();
 }

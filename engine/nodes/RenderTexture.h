@@ -19,6 +19,7 @@
 //
 // A zero size gives a target that draws nothing (begin/end do nothing).
 // Main thread only (GL).
+#include "engine/base/AtomicFile.h"
 #include "engine/nodes/Sprite.h"
 #include <functional>
 #include <memory>
@@ -70,10 +71,14 @@ public:
     // Writes the picture as a PNG (straight alpha; isRGBA false drops alpha,
     // i.e. the picture over black). A relative name goes into
     // FileUtils::getWritablePath(). The pixels are read on a later frame, after
-    // the current one has drawn; the file is written on a worker thread; then
-    // `callback` runs on the main thread. This node is kept alive until then.
-    // False (nothing scheduled) for an empty name or a zero-size target.
-    bool saveToFile(const std::string& fileName, bool isRGBA = true, SaveCallback callback = nullptr);
+    // the current one has drawn; the file is written on a worker thread, whole
+    // or not at all (AtomicFile); then `callback` runs on the main thread with
+    // the path written: `fileName`'s, or with IfTaken::NextFreeName the first
+    // free numbered name ("a-2.png") when that one is taken. This node is kept
+    // alive until then. False (nothing scheduled) for an empty name or a
+    // zero-size target.
+    bool saveToFile(const std::string& fileName, bool isRGBA = true, SaveCallback callback = nullptr,
+                    AtomicFile::IfTaken ifTaken = AtomicFile::IfTaken::Replace);
     // The current pixels (rows top to bottom, straight alpha); null for a zero-size target. Caller owns it.
     std::unique_ptr<Image> newImage();
 
@@ -88,13 +93,14 @@ private:
     struct PendingSave {
         std::string path;
         bool rgba;
+        AtomicFile::IfTaken ifTaken;
         SaveCallback callback;
         unsigned afterFrame;
     };
     std::vector<uint8_t> readPixelsTopDown();
     void clearBuffers(unsigned mask, float r, float g, float b, float a, float depth, int stencil);
     void runPendingSaves();
-    void finishSave(size_t id, bool ok);
+    void finishSave(size_t id, const std::string& written, int error);
 
     RefPtr<Sprite> _sprite;
     RefPtr<Texture2D> _texture;

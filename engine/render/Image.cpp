@@ -1,4 +1,5 @@
 #include "engine/render/Image.h"
+#include "engine/base/AtomicFile.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include <algorithm>
@@ -88,10 +89,10 @@ void Image::premultiplyPixels(uint8_t* p, size_t n)
     }
 }
 
-bool Image::saveToPNG(const std::string& path) const
+bool Image::encodePNG(std::vector<uint8_t>& out) const
 {
     if (_data.empty()) return false;
-    const uint8_t* out = _data.data();
+    const uint8_t* px = _data.data();
     std::vector<uint8_t> straight;
     if (_premultiplied) {
         straight.assign(_data.begin(), _data.end());
@@ -100,9 +101,22 @@ bool Image::saveToPNG(const std::string& path) const
             if (a == 0 || a == 255) continue;
             for (int c = 0; c < 3; ++c) straight[i + c] = uint8_t(std::min(255u, (straight[i + c] * 255u + a / 2) / a));
         }
-        out = straight.data();
+        px = straight.data();
     }
-    return stbi_write_png(path.c_str(), _width, _height, 4, out, _width * 4) != 0;
+    // Into memory, not through stbi_write_png: that one reports success
+    // whenever it could open the file, whatever its writes and close said.
+    const size_t before = out.size();
+    auto append = [](void* context, void* bytes, int size) {
+        auto* v = static_cast<std::vector<uint8_t>*>(context);
+        v->insert(v->end(), static_cast<uint8_t*>(bytes), static_cast<uint8_t*>(bytes) + size);
+    };
+    return stbi_write_png_to_func(append, &out, _width, _height, 4, px, _width * 4) != 0 && out.size() > before;
+}
+
+bool Image::saveToPNG(const std::string& path) const
+{
+    std::vector<uint8_t> png;
+    return encodePNG(png) && !AtomicFile::write(png.data(), png.size(), path).empty();
 }
 
 bool Image::peekSize(const std::string& path, int& width, int& height)

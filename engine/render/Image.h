@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -52,7 +53,11 @@ public:
     void premultiplyAlpha();
     // The same for `count` RGBA8 pixels anywhere (a strip of rows).
     static void premultiplyPixels(uint8_t* rgba, size_t count);
-    // Writes a PNG (straight alpha expected by viewers: un-premultiplies if needed).
+    // The picture as PNG bytes (straight alpha, as viewers expect: un-premultiplied
+    // if need be) appended to `out`; false when there are no pixels or no memory.
+    bool encodePNG(std::vector<uint8_t>& out) const;
+    // Writes the PNG whole or not at all (AtomicFile: a temporary, every write
+    // checked, synced, renamed); false, and no file under `path`, on failure.
     bool saveToPNG(const std::string& path) const;
     // Drops the pixels (once uploaded, the GPU has its own copy).
     void releasePixels() { _data.reset(); }

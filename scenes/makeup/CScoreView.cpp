@@ -65,13 +65,18 @@ void CScoreView::onEnter()
 void CScoreView::onExit() { vaqUIDialog::onExit(); }
 
 namespace {
-// Runs once the PNG is written; it must not reach the view, which is long gone.
+// Runs once the PNG is written, or could not be; it must not reach the view,
+// which is long gone.
 void afterSave()
 {
     const std::string fullPath = UserDefault::getInstance()->getStringForKey("preSaveImageFile", "");
-    if (fullPath.empty()) return;
-    const std::string fileName = fullPath.substr(fullPath.find_last_of('/') + 1);
-    const bool copied = CPlatformDelegate::getInstance()->doCopyPictureToPhoto(fullPath, fileName);
+    // No path: the picture could not be written (a full disk, a folder that
+    // cannot be written). The player is told, as for a failed album copy.
+    bool copied = false;
+    if (!fullPath.empty()) {
+        const std::string fileName = fullPath.substr(fullPath.find_last_of('/') + 1);
+        copied = CPlatformDelegate::getInstance()->doCopyPictureToPhoto(fullPath, fileName);
+    }
     if (Scene* scene = Director::getInstance()->getRunningScene())
         ShowToast::ShowText(scene, getLocalString(copied ? "saveTip" : "saveFaild"), 2.5f, copied);
     CPlatformDelegate::getInstance()->doEventByName("save");

@@ -2,8 +2,10 @@
 // The photo the finales took, in a picture frame with a save button. Saving
 // writes the picture as a PNG named from the local time into the writable
 // directory, copies it into the photo album through the platform facade and
-// reports the outcome in a toast. A release anywhere else hides the view
-// without saving.
+// reports the outcome in a toast: the black one only when the whole picture
+// is in the album, the red "saveFaild" one for anything else (the picture
+// could not be written, or not copied). A release anywhere else hides the
+// view without saving.
 //
 // The view goes at once when save is pressed; the file is written on a
 // later frame, and only then is the album copy tried. That completion holds

@@ -29,12 +29,20 @@ TEST_F(ExitDuringSaveTest, APhotoBeingWrittenAtExitIsNotLost)
     for (const auto& e : fs::directory_iterator(salon.dataDir()))
         if (e.path().extension() == ".png") photo = e.path().string();
     ASSERT_FALSE(photo.empty()) << "the photo was written before the process went";
+    // Decoded to its last row: a header and half the picture would not do.
     int pw = 0, ph = 0, n = 0;
-    ASSERT_TRUE(stbi_info(photo.c_str(), &pw, &ph, &n)) << "a whole PNG";
+    unsigned char* px = stbi_load(photo.c_str(), &pw, &ph, &n, 4);
+    ASSERT_NE(px, nullptr) << "a whole PNG: " << stbi_failure_reason();
     EXPECT_EQ(pw, 720);
     EXPECT_EQ(ph, 1280);
+    // The red carpet, not an empty picture: the bottom row is drawn, opaque.
+    const unsigned char* last = px + (size_t(ph - 1) * size_t(pw) + size_t(pw / 2)) * 4;
+    EXPECT_EQ(last[3], 255);
+    EXPECT_GT(int(last[0]) + last[1] + last[2], 0);
+    stbi_image_free(px);
     for (const auto& e : fs::directory_iterator(salon.dataDir()))
-        EXPECT_NE(e.path().extension(), ".part") << "nothing half-written left";
+        EXPECT_TRUE(e.path().extension() != ".part" && e.path().filename().string().find(".tmp-") == std::string::npos)
+            << "nothing half-written left: " << e.path();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// Stopping the real executable: SIGTERM and SIGINT end a headless run at the
-// next frame through the normal exit (exit status 0); --seconds bounds a long
-// wait too.
+// Stopping the real executable: SIGTERM, SIGINT and SIGHUP end a headless run
+// at the next frame through the normal exit (exit status 0); --seconds bounds
+// a long wait too.
 #include "support/SalonProcess.h"
 #include <chrono>
 #include <csignal>
@@ -69,8 +69,11 @@ TEST_P(SignalsTest, ASignalEndsAHeadlessRunThroughTheNormalExit)
     EXPECT_EQ(waitFor(pid, 20), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stop, SignalsTest, ::testing::Values(SIGTERM, SIGINT),
-                         [](const ::testing::TestParamInfo<int>& i) { return std::string(i.param == SIGTERM ? "Term" : "Int"); });
+// SIGHUP: the terminal was closed or the session ended.
+INSTANTIATE_TEST_SUITE_P(Stop, SignalsTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return std::string(i.param == SIGTERM ? "Term" : i.param == SIGINT ? "Int" : "Hup");
+                         });
 
 TEST(ScriptLimitsTest, SecondsBoundsALongWait)
 {

@@ -393,7 +393,11 @@ TEST_F(UserDefaultTest, AWriterKilledMidWayLeavesACompleteEarlierOrLaterState)
         EXPECT_GE(counter, before + (reported + 1) / 2) << "a write the child had finished was lost";
         EXPECT_TRUE(payload == payloadFor(counter) || payload == payloadFor(counter - 1))
             << "counter " << counter << " with payload starting '" << payload.substr(0, 16) << "'";
-        EXPECT_TRUE(logged.lines.empty());
+        // The only word about it: the killed writer's temporary, removed on loading.
+        for (const std::string& line : logged.lines)
+            EXPECT_NE(line.find("temporary file left"), std::string::npos) << line;
+        for (const auto& e : fs::directory_iterator(fs::path(storePath()).parent_path()))
+            EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
         // Finish the interrupted step, so the next child starts from a complete one.
         if (payload != payloadFor(counter)) ud->setStringForKey("payload", payloadFor(counter));
     }

@@ -14,6 +14,7 @@
 #include "support/LocalTime.h"
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 using namespace eng;
 using testsupport::Pixel;
@@ -336,6 +337,111 @@ TEST_F(NodeUtilsTest, TheAlbumCopyIsReportedInAMessageBox)
         EXPECT_NE(boxes[0].find(c.message), std::string::npos) << boxes[0];
         EXPECT_NE(boxes[0].find("\"title\":\"\""), std::string::npos) << boxes[0];
     }
+}
+
+// A completion that writes down the path the save stored.
+class PathRecorder : public ActionInstant {
+public:
+    static PathRecorder* create(std::vector<std::string>* paths)
+    {
+        auto* a = new PathRecorder();
+        a->_paths = paths;
+        a->autorelease();
+        return a;
+    }
+    void update(float) override { _paths->push_back(UserDefault::getInstance()->getStringForKey("preSaveImageFile", "unset")); }
+    PathRecorder* clone() const override { return create(_paths); }
+
+private:
+    std::vector<std::string>* _paths = nullptr;
+};
+
+// 20 × 10 of one colour.
+Node* plainPhoto(Color4B colour)
+{
+    Node* photo = Node::create();
+    photo->setContentSize(Size(20, 10));
+    photo->addChild(LayerColor::create(colour, 20, 10));
+    return photo;
+}
+
+Pixel firstPixelOf(const std::string& path)
+{
+    Image image;
+    if (!image.initWithImageFile(path) || image.getWidth() != 20 || image.getHeight() != 10) return Pixel{};
+    const uint8_t* p = image.getData().data();
+    return Pixel{p[0], p[1], p[2], p[3]};
+}
+
+TEST_F(NodeUtilsTest, PhotosTakenInOneSecondNeverReplaceEachOther)
+{
+    GameData::setTimeSource([] { return localTime(2017, 3, 3, 9, 5, 3); });
+    const std::string first = tempDir() + "2017_3_3_9_5_3.png";
+    const std::string second = tempDir() + "2017_3_3_9_5_3-2.png";
+    const std::string third = tempDir() + "2017_3_3_9_5_3-3.png";
+    struct Case {
+        const char* what;
+        std::vector<std::string> folders; // in the way before the saves
+        std::set<std::string> paths;      // where the two photos go
+    } cases[] = {
+        {"two saves in one second", {}, {first, second}},
+        {"a folder under the photo's name", {first}, {second, third}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& p : {first, second, third}) std::filesystem::remove_all(p);
+        for (const auto& f : c.folders) std::filesystem::create_directory(f);
+        std::vector<std::string> red, blue;
+        vaq_SaveToFile(plainPhoto(Color4B(255, 0, 0, 255)), PathRecorder::create(&red), "", false, false);
+        vaq_SaveToFile(plainPhoto(Color4B(0, 0, 255, 255)), PathRecorder::create(&blue), "", false, false);
+        for (int i = 0; i < 20 && (red.empty() || blue.empty()); ++i) step();
+        ASSERT_EQ(red.size(), 1u);
+        ASSERT_EQ(blue.size(), 1u);
+        EXPECT_EQ((std::set<std::string>{red[0], blue[0]}), c.paths) << "two photos under two names";
+        EXPECT_EQ(firstPixelOf(red[0]), (Pixel{255, 0, 0, 255})) << red[0];
+        EXPECT_EQ(firstPixelOf(blue[0]), (Pixel{0, 0, 255, 255})) << blue[0];
+        for (const auto& f : c.folders) EXPECT_TRUE(std::filesystem::is_directory(f));
+    }
+}
+
+TEST_F(NodeUtilsTest, APictureThatCannotBeWrittenIsAFailureAndLeavesNoFile)
+{
+    // A folder where the named picture should go: the save fails, and says so.
+    std::filesystem::create_directory(tempDir() + "look.png");
+    std::vector<std::string> copied, stored;
+    vaq_SetCopyPictureHandler([&copied](const std::string& path, const std::string&) {
+        copied.push_back(path);
+        return true;
+    });
+    Trace::instance().clearCaptured();
+    vaq_SaveToFile(makePhoto(), PathRecorder::create(&stored), "look.png", true, true);
+    for (int i = 0; i < 20 && stored.empty(); ++i) step();
+    EXPECT_EQ(stored, std::vector<std::string>{""}) << "no path: nothing was written";
+    EXPECT_TRUE(copied.empty()) << "nothing to copy into the album";
+    auto boxes = Trace::instance().captured("messagebox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("The photo could not be saved. Please try again."), std::string::npos) << boxes[0];
+    EXPECT_TRUE(std::filesystem::is_directory(tempDir() + "look.png"));
+    for (const auto& e : std::filesystem::directory_iterator(tempDir()))
+        EXPECT_EQ(e.path().filename().string().find("look.png."), std::string::npos) << "no temporary: " << e.path();
+}
+
+TEST_F(NodeUtilsTest, StartUpRemovesOnlyThePhotosTemporaries)
+{
+    EXPECT_TRUE(vaq_IsPhotoFileName("2017_3_3_9_5_3.png"));
+    EXPECT_TRUE(vaq_IsPhotoFileName("2027_12_31_23_59_59-12.png"));
+    for (const char* other : {"", "2017_3_3_9_5.png", "2017_3_3_9_5_3.jpg", "2017_3_3_9_5_3-.png", "icon.png",
+                              "2017_3_3_9_5_3_7.png", "a2017_3_3_9_5_3.png", "2017_3_3_9_5_3.png.png"})
+        EXPECT_FALSE(vaq_IsPhotoFileName(other)) << other;
+    const std::string dir = FileUtils::getInstance().getWritablePath();
+    for (const char* n : {"2017_3_3_9_5_3.png.tmp-Ab12Cd", "2017_3_3_9_5_3-2.png.part", "icon_1.png.part",
+                          "2017_3_3_9_5_3.png", "notes.tmp-Ab12Cd"})
+        std::ofstream(dir + n) << "x";
+    EXPECT_EQ(vaq_RemoveStalePhotoTemporaries(), 2);
+    EXPECT_FALSE(std::filesystem::exists(dir + "2017_3_3_9_5_3.png.tmp-Ab12Cd"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "2017_3_3_9_5_3-2.png.part"));
+    for (const char* n : {"icon_1.png.part", "2017_3_3_9_5_3.png", "notes.tmp-Ab12Cd"})
+        EXPECT_TRUE(std::filesystem::exists(dir + n)) << n;
 }
 
 TEST_F(NodeUtilsTest, ANodeWithoutSizeSavesNothingButStillCompletes)

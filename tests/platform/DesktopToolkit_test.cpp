@@ -4,9 +4,11 @@
 #include "app/CStrinCfg.h"
 #include "platform/CPlatformDelegate.h"
 #include "scene/vaqNodeUtils.h"
+#include "support/SmallDisk.h"
 #include "tests/platform/PlatformTestSupport.h"
 #include "toolkit/desktop/PicturesFolder.h"
 #include "toolkit/desktop/UrlOpener.h"
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <fcntl.h>
@@ -110,6 +112,92 @@ TEST_F(DesktopToolkitTest, APhotoCopyThatCannotHappenAnswersFalse)
     EXPECT_TRUE(toolkit::PicturesFolder::copyInto(shot, "../../escape.png", album));
     EXPECT_TRUE(fs::exists(album + "a.png"));
     EXPECT_FALSE(fs::exists(tempDir() + "escape.png"));
+}
+
+// `size` bytes standing for a photo.
+std::string photoBytes(size_t size)
+{
+    std::string s = "\x89PNG";
+    while (s.size() < size) s += char('a' + s.size() % 23);
+    return s;
+}
+
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(DesktopToolkitTest, APhotoCopyThatFailsPartWayAnswersFalseAndLeavesNothingInTheAlbum)
+{
+    const std::string shot = tempDir() + "2017_3_3_9_5_3.png";
+    std::ofstream(shot, std::ios::binary) << photoBytes(200000);
+    const std::string album = tempDir() + "Album/Salon/";
+    fs::create_directories(album);
+    // A process whose files may not grow past 100 000 bytes: the copy's writes
+    // fail part-way, as on a full disk.
+    const std::string answer = testsupport::inChildProcess(
+        [&] { return toolkit::PicturesFolder::copyInto(shot, "2017_3_3_9_5_3.png", album) ? "true" : "false"; },
+        100000);
+    EXPECT_EQ(answer, "false");
+    EXPECT_EQ(namesIn(album), std::vector<std::string>{}) << "no truncated picture, no temporary";
+}
+
+TEST_F(DesktopToolkitTest, APhotoCopyOntoAFullDiskAnswersFalseAndLeavesNothingInTheAlbum)
+{
+    const std::string pictures = tempDir() + "FullDisk/";
+    fs::create_directories(pictures);
+    testsupport::SmallDisk disk(pictures, 64 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    const std::string album = toolkit::PicturesFolder::albumFolder(pictures);
+    const std::string big = tempDir() + "2017_3_3_9_5_3.png", small = tempDir() + "2017_3_3_9_5_4.png";
+    std::ofstream(big, std::ios::binary) << photoBytes(200000);
+    std::ofstream(small, std::ios::binary) << photoBytes(20000);
+    EXPECT_FALSE(toolkit::PicturesFolder::copyInto(big, "", album));
+    EXPECT_EQ(namesIn(album), std::vector<std::string>{}) << "no truncated picture, no temporary";
+    EXPECT_TRUE(toolkit::PicturesFolder::copyInto(small, "", album)) << "a photo that fits goes in";
+    EXPECT_EQ(readFile(album + "2017_3_3_9_5_4.png"), photoBytes(20000));
+    EXPECT_EQ(namesIn(album), std::vector<std::string>{"2017_3_3_9_5_4.png"});
+}
+
+TEST_F(DesktopToolkitTest, APhotoCopyNeverReplacesWhatTheAlbumHolds)
+{
+    const std::string shot = tempDir() + "2017_3_3_9_5_3.png";
+    std::ofstream(shot, std::ios::binary) << photoBytes(3000);
+    const std::string album = tk->albumFolder();
+    fs::create_directories(album);
+    // Another game's photo of the same second, a folder under the next name, a
+    // folder under the name earlier builds gave the temporary.
+    std::ofstream(album + "2017_3_3_9_5_3.png") << "the other game's photo";
+    fs::create_directory(album + "2017_3_3_9_5_3-2.png");
+    fs::create_directory(album + ".2017_3_3_9_5_3.png.part");
+    takeCalls();
+    ASSERT_TRUE(CPlatformDelegate::getInstance()->doCopyPictureToPhoto(shot, "2017_3_3_9_5_3.png"));
+    EXPECT_EQ(readFile(album + "2017_3_3_9_5_3-3.png"), photoBytes(3000));
+    EXPECT_EQ(readFile(album + "2017_3_3_9_5_3.png"), "the other game's photo");
+    auto trace = eng::Trace::instance().captured("toolkit");
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(field(trace.back(), "path"), album + "2017_3_3_9_5_3-3.png") << "where the picture went";
+    EXPECT_EQ(namesIn(album), (std::vector<std::string>{".2017_3_3_9_5_3.png.part", "2017_3_3_9_5_3-2.png",
+                                                        "2017_3_3_9_5_3-3.png", "2017_3_3_9_5_3.png"}));
+}
+
+TEST_F(DesktopToolkitTest, StartingTheToolkitRemovesOnlyTheAlbumsStaleTemporaries)
+{
+    const std::string album = tk->albumFolder();
+    fs::create_directories(album);
+    for (const char* n : {".2017_3_3_9_5_3.png.tmp-aB3dE9", ".2017_3_3_9_5_4.png.part", "2017_3_3_9_5_3.png",
+                          "holiday.jpg", ".notes.txt.part", "2017_3_3_9_5_5.png.tmp-aB3dE9"})
+        std::ofstream(album + n) << "x";
+    tk.reset();
+    eng::JavaBridge::install(nullptr);
+    toolkit::DesktopToolkitSettings settings;
+    settings.picturesDir = tempDir() + "Pictures";
+    tk = DesktopToolkit::install(settings); // the next start
+    EXPECT_EQ(namesIn(album), (std::vector<std::string>{".notes.txt.part", "2017_3_3_9_5_3.png",
+                                                        "2017_3_3_9_5_5.png.tmp-aB3dE9", "holiday.jpg"}));
 }
 
 TEST_F(DesktopToolkitTest, TheAlbumFollowsTheOverrideThenSalonPicturesDir)

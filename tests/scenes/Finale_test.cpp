@@ -200,6 +200,27 @@ TEST_F(FinaleTest, AnAlbumThatCannotBeWrittenGivesTheRedToastAndKeepsTheFile)
     EXPECT_EQ(toastText(), getLocalString("saveFaild"));
 }
 
+TEST_F(FinaleTest, APhotoThatCannotBeWrittenGivesTheRedToastAndNoFile)
+{
+    ShowLayer* show = spaFinale();
+    CScoreView* view = takePhoto(show->getPhotoButton());
+    ASSERT_NE(view, nullptr);
+    // The data directory is gone by the time the photo is written: a file
+    // stands where its folder should be.
+    std::ofstream(tempDir() + "blocker") << "a file where a folder should be";
+    FileUtils::getInstance().setWritablePath(tempDir() + "blocker/data");
+    tapNode(saveButton(view));
+    ASSERT_TRUE(waitForSave()) << "the save is reported, though it failed";
+    EXPECT_EQ(UserDefault::getInstance()->getStringForKey("preSaveImageFile", "unset"), "");
+    EXPECT_EQ(countTrace("toolkit", {"copyToPhoto"}), 0u) << "nothing to copy";
+    LayerColor* strip = toastStrip();
+    ASSERT_NE(strip, nullptr) << "the player is told";
+    EXPECT_EQ(strip->getColor(), Color3B(255, 0, 0));
+    EXPECT_EQ(toastText(), getLocalString("saveFaild"));
+    for (const auto& e : fs::recursive_directory_iterator(tempDir()))
+        EXPECT_NE(e.path().extension(), ".png") << "no photo anywhere: " << e.path();
+}
+
 TEST_F(FinaleTest, ATapElsewhereOnTheScoreViewHidesItWithoutSaving)
 {
     ShowLayer* show = spaFinale();

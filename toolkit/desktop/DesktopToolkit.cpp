@@ -122,6 +122,8 @@ DesktopToolkit::~DesktopToolkit()
 std::shared_ptr<DesktopToolkit> DesktopToolkit::install(Settings settings)
 {
     auto tk = std::make_shared<DesktopToolkit>(std::move(settings));
+    // A copy the last run was killed in the middle of left its temporary in the album.
+    PicturesFolder::removeStaleTemporaries(tk->albumFolder());
     eng::JavaBridge::install(tk);
     return tk;
 }

@@ -1,4 +1,5 @@
 #include "toolkit/desktop/PicturesFolder.h"
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
 #include "toolkit/desktop/UrlOpener.h"
 #include <cerrno>
@@ -43,17 +44,8 @@ std::string xdgPictures()
     return dir;
 }
 
-bool writeAll(int fd, const std::vector<char>& data)
-{
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
-    }
-    return true;
-}
+// A photo is a few megabytes at most; anything far bigger is not one of ours.
+constexpr size_t kMaxPictureBytes = size_t(64) << 20;
 
 } // namespace
 
@@ -83,19 +75,24 @@ bool PicturesFolder::copyInto(const std::string& source, const std::string& name
 
     std::vector<char> data;
     {
-        int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+        int in = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (in < 0) {
             eng::log("copyToPhoto: cannot read '%s' (%s) — was the picture saved first?", source.c_str(), strerror(errno));
             return false;
         }
+        struct stat st {};
+        bool failed = fstat(in, &st) != 0 || !S_ISREG(st.st_mode);
         char buf[65536];
-        ssize_t n;
-        while ((n = read(in, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+        ssize_t n = 0;
+        while (!failed && ((n = read(in, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))) {
             if (n > 0) data.insert(data.end(), buf, buf + n);
-        bool failed = n < 0;
+            failed = data.size() > kMaxPictureBytes;
+        }
+        failed = failed || n < 0;
         close(in);
         if (failed || data.empty()) {
-            eng::log("copyToPhoto: '%s' is empty or unreadable — nothing to copy", source.c_str());
+            eng::log("copyToPhoto: '%s' is empty, unreadable or far too big for a photo — nothing to copy",
+                     source.c_str());
             return false;
         }
     }
@@ -107,26 +104,29 @@ bool PicturesFolder::copyInto(const std::string& source, const std::string& name
                  folder.c_str(), ec ? ec.message().c_str() : "not a folder");
         return false;
     }
-    std::string target = withSlash(folder) + file;
-    std::string temp = withSlash(folder) + "." + file + ".part";
-    int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out < 0) {
-        eng::log("copyToPhoto: cannot write into '%s' (%s) — set SALON_PICTURES_DIR to a writable folder",
-                 folder.c_str(), strerror(errno));
+    // Whole or not at all, and never over a picture already there (another
+    // game's photo of the same second gets a numbered name beside it).
+    const std::string target = withSlash(folder) + file;
+    const std::string written = eng::AtomicFile::write(
+        data.data(), data.size(), target, {eng::AtomicFile::IfTaken::NextFreeName, /*hiddenTemporary=*/true});
+    if (written.empty()) {
+        eng::log("copyToPhoto: writing '%s' failed (%s) — is the disk full, or the folder not writable?",
+                 target.c_str(), strerror(errno));
         return false;
     }
-    bool ok = writeAll(out, data) && fsync(out) == 0;
-    int err = errno;
-    ok = close(out) == 0 && ok;
-    if (ok && rename(temp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        unlink(temp.c_str());
-        eng::log("copyToPhoto: writing '%s' failed (%s) — is the disk full?", target.c_str(), strerror(err));
-    }
-    return ok;
+    if (targetPath) *targetPath = written;
+    return true;
+}
+
+bool PicturesFolder::isAlbumTemporaryName(const std::string& name)
+{
+    // ".<picture>.png", the hidden name copyInto gives a picture's temporary.
+    return name.size() > 5 && name[0] == '.' && name.compare(name.size() - 4, 4, ".png") == 0;
+}
+
+int PicturesFolder::removeStaleTemporaries(const std::string& folder)
+{
+    return eng::AtomicFile::removeStaleTemporaries(folder, isAlbumTemporaryName);
 }
 
 } // namespace toolkit
