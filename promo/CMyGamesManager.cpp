@@ -75,6 +75,14 @@ CMyGamesManager::~CMyGamesManager()
 void CMyGamesManager::setDownFinishedCall(CallFunc* call)
 {
     if (m_downFinishedCall.get() != call) m_downFinishedCall = call;
+    if (call) m_everHadDownFinishedCall = true;
+}
+
+bool CMyGamesManager::takeUnheardListEnd()
+{
+    const bool unheard = m_unheardListEnd;
+    m_unheardListEnd = false;
+    return unheard;
 }
 
 void CMyGamesManager::setFilterString(const std::string& text) { m_sn = "Android_" + text; }
@@ -157,7 +165,10 @@ void CMyGamesManager::_downGamesInfo(int type)
         pending.pop_front();
         if (_downItemByInfo(next, type)) return;
     }
-    if (RefPtr<CallFunc> call = m_downFinishedCall) call->execute();
+    if (RefPtr<CallFunc> call = m_downFinishedCall)
+        call->execute();
+    else if (!m_everHadDownFinishedCall && type == eFullScreen && !m_ready[type].empty())
+        m_unheardListEnd = true;
 }
 
 CFileDown* CMyGamesManager::downloadOf(const sGamesInfo* info) const

@@ -62,6 +62,11 @@ public:
     virtual eng::CallFunc* getDownFinishedCall() const { return m_downFinishedCall.get(); }
     virtual void setDownFinishedCall(eng::CallFunc* call);
 
+    // True once (then false) when a full-screen chain ended with games ready
+    // before any down-finished call was ever set: the launch's list can be
+    // ready before the scene with the promotion button has come on stage.
+    bool takeUnheardListEnd();
+
     const std::string& getSn() const { return m_sn; }
     const std::string& getInstalled() const { return m_installed; }
     size_t getPendingCount(EGamesInfoType type) const;
@@ -104,6 +109,8 @@ private:
     std::list<CFileDown*> m_downloads; // retained
     std::string m_sn;
     std::string m_installed;
+    bool m_everHadDownFinishedCall = false;
+    bool m_unheardListEnd = false;
 
     static std::vector<eng::LanguageType> m_useLanguages;
 };
