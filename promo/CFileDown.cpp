@@ -184,7 +184,7 @@ void CFileDown::run(std::shared_ptr<Transfer> t)
                 break;
             }
             if (!active) break;
-            lib->multi_poll(multi, nullptr, 0, 1000, nullptr);
+            lib->multi_poll(multi, nullptr, 0, 10000, nullptr); // shorter when libcurl's timers say so; cancel() wakes it
         }
         {
             std::lock_guard<std::mutex> lock(t->lock);

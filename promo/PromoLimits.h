@@ -33,5 +33,9 @@ constexpr int kMaxIconSide = 1024;
 // under a second.
 constexpr int kIconTotalSeconds = 20;
 constexpr int kIconStallSeconds = 10;
+// A list request has the HTTP client's own limit: 10 s for the whole
+// transfer. However long a transfer takes, a headless frame waits for it only
+// in its first second (eng::MainThreadQueue::networkWait), and the game's exit
+// cuts it at once.
 
 } // namespace PromoLimits

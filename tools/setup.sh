@@ -11,7 +11,7 @@ PACKAGES=(
   libfreetype-dev libpng-dev libjpeg-dev libstb-dev
   libcurl4-openssl-dev ca-certificates libtinyxml2-dev rapidjson-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev zlib1g-dev
   openjdk-17-jdk-headless xvfb x11-utils openssl
   # asset generation: drawing, sound, fonts
   python3 python3-cairo libcairo2-dev librsvg2-dev

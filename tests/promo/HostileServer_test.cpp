@@ -69,8 +69,9 @@ protected:
         EXPECT_TRUE(fs::is_directory(data + "Pictures")) << what;
         for (const auto& e : fs::recursive_directory_iterator(data)) {
             EXPECT_NE(e.path().extension(), ".part") << what << ": " << e.path();
-            if (e.is_regular_file() && e.path().parent_path() == fs::path(PromoIcon::folder()).parent_path())
+            if (e.is_regular_file() && e.path().parent_path() == fs::path(PromoIcon::folder()).parent_path()) {
                 EXPECT_TRUE(PromoIcon::isWholePicture(e.path().string())) << what << ": " << e.path();
+            }
         }
     }
     static constexpr const char* kSettings = "<?xml version=\"1.0\"?><userDefaultRoot><music>false</music></userDefaultRoot>";
@@ -169,7 +170,10 @@ TEST_F(HostileServerTest, HostileIconsAreRefusedAndLeaveNothing)
     for (const Case& c : cases) {
         server.setFault(c.fault);
         chainsEnded = 0;
+        const auto start = std::chrono::steady_clock::now();
         const auto& ready = recommend();
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0)
+            << c.what << ": refused as it comes, not at the download's time limit";
         EXPECT_TRUE(ready.empty()) << c.what;
         EXPECT_EQ(chainsEnded, 0) << c.what << ": the chain stops at the refused icon";
         EXPECT_EQ(manager()->getDownloadCount(), 0u) << c.what;
@@ -205,7 +209,8 @@ TEST_F(HostileServerTest, CancellingCutsEveryTransferAtOnce)
     ASSERT_TRUE(stepUntil([&] { return server.iconRequests() > 0; }));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(CFileDown::cancelAll(5.0));
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5)
+        << "the worker is woken, not left to its next poll";
     CFileDown::resumeAll();
     step(90);
     EXPECT_TRUE(m->getGamesInfoByType(CMyGamesManager::eFullScreen).empty());

@@ -292,6 +292,7 @@ TEST_F(PromotionViewsTest, OnlyWhatWasOpenedIsReportedAndOnlyIconsAreDeleted)
 {
     CAdPopView* pop = openWithPopUp();
     ASSERT_NE(pop, nullptr);
+    RefPtr<CAdPopView> keep(pop); // a wrong install would close it
     sGamesInfo* entry = pop->getCurrentEntry();
     ASSERT_NE(entry, nullptr);
     for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)"}) {
