@@ -70,14 +70,11 @@ TEST(HostilePromoRunTest, SecondsHoldWhateverTheServerDoes)
     for (auto& r : runs) r.get();
 }
 
-// SIGTERM while an icon trickles in: the run leaves through its normal exit at
-// once, and the cut transfer leaves nothing behind.
-TEST(HostilePromoRunTest, ASignalCutsATricklingDownloadAtOnce)
+// Seconds from SIGTERM to the exit of a run whose icons come from `server`,
+// sent once `icons` icon requests have come and the run has gone on a little;
+// the exit status in `status`, and -1 when the run did not end within 20 s.
+double secondsToExitOnSignal(const SalonProcess& salon, const PromoServer& server, int icons, int& status)
 {
-    PromoServer server;
-    ASSERT_GT(server.start(), 0);
-    server.setFault(PromoServer::Fault::TrickleIcon);
-    SalonProcess salon;
     const std::string exe = std::string(SALON_BINARY_DIR) + "/salon";
     const std::string script = salon.script("long.txt", "until ChooseScene\nwait 3600\n");
     std::vector<std::string> args = {exe, "--headless", "--data-dir", salon.dataDir(), "--script", script, "--promo-url",
@@ -86,23 +83,45 @@ TEST(HostilePromoRunTest, ASignalCutsATricklingDownloadAtOnce)
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
     const auto started = Clock::now();
-    while (server.iconRequests() == 0 && since(started) < 20) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_GT(server.iconRequests(), 0) << "an icon is on its way";
+    while (server.iconRequests() < icons && since(started) < 20) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // well into the trickle
     kill(pid, SIGTERM);
     const auto signalled = Clock::now();
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0 && since(signalled) < 20) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const double took = since(signalled);
-    if (took >= 20) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
+    status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (since(signalled) > 20) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    return since(signalled);
+}
+
+// SIGTERM while an icon trickles in: the run leaves through its normal exit,
+// taking at most a second longer than a run with nothing in flight (the
+// process's own exit is slower under the sanitizers), and the cut transfer
+// leaves nothing behind.
+TEST(HostilePromoRunTest, ASignalCutsATricklingDownloadAtOnce)
+{
+    PromoServer healthy, trickling;
+    ASSERT_GT(healthy.start(), 0);
+    ASSERT_GT(trickling.start(), 0);
+    trickling.setFault(PromoServer::Fault::TrickleIcon);
+    SalonProcess calm("calm"), cut("cut");
+    int status = 0;
+    const double baseline = secondsToExitOnSignal(calm, healthy, 3, status);
+    ASSERT_GE(baseline, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const double took = secondsToExitOnSignal(cut, trickling, 1, status);
+    ASSERT_GT(trickling.iconRequests(), 0) << "an icon was on its way";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the normal exit";
-    EXPECT_LE(took, 1.0) << "the exit does not wait for the server";
-    EXPECT_TRUE(noPartLeft(salon));
+    EXPECT_GE(took, 0) << "ended within 20 s";
+    EXPECT_LE(took, baseline + 1.0) << "the exit does not wait for the server (" << baseline << " s with nothing in flight)";
+    EXPECT_TRUE(noPartLeft(cut));
 }
 
 // With the icons on disk the launch's list is ready at once, maybe before

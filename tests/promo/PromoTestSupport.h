@@ -41,6 +41,8 @@ protected:
         server.stop();
         CFileDown::setStallTimeout(PromoLimits::kIconStallSeconds);
         CFileDown::setTotalTimeout(PromoLimits::kIconTotalSeconds);
+        CFileDown::resumeAll(); // a test that cancelled them all
+
         eng::MainThreadQueue::setNetworkWait(1.0);
         HeadlessTest::TearDown();
     }
