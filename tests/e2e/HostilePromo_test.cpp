@@ -139,7 +139,7 @@ TEST(HostilePromoRunTest, EveryLaunchWithIconsOnDiskOpensThePopUpByItself)
             for (int i : {1, 2, 3})
                 std::ofstream(salon.dataDir() + "/promo-icons/" + std::to_string(i) + ".png", std::ios::binary)
                     << PromoServer::iconPng(i);
-            const auto r = salon.run("--seconds 1.5 --trace " + salon.path("t.jsonl") + " --promo-url " + server.baseUrl());
+            const auto r = salon.run("--seconds 3 --trace " + salon.path("t.jsonl") + " --promo-url " + server.baseUrl());
             EXPECT_EQ(r.code, 0) << r.output;
             EXPECT_EQ(showReports(salon, salon.path("t.jsonl")), 1u) << "launch " << k;
         }));

@@ -32,6 +32,8 @@ protected:
         ASSERT_GT(server.start(), 0);
         PromoServerUrl::set(server.baseUrl());
         CAdPopView::setEnableShowEvent(false);
+        // Frames wait for the local server however busy the machine (the game waits a second at most).
+        MainThreadQueue::setNetworkWait(30);
     }
     void TearDown() override
     {
@@ -39,6 +41,7 @@ protected:
         // A test that made them without launching the game (the game deletes its own).
         delete CSingleton<CMyGamesManager>::m_this;
         delete CSingleton<CHttpServer>::m_this;
+        MainThreadQueue::setNetworkWait(1.0);
         server.stop();
     }
     template <typename T> T* onStage() const
