@@ -1,6 +1,7 @@
 #include "desktop/GameRunner.h"
 #include "app/GameInfo.h"
 #include "desktop/AssetFolder.h"
+#include "promo/CFileDown.h"
 #include "promo/PromoServerUrl.h"
 #include "desktop/GalleryScene.h"
 #include "desktop/Monkey.h"
@@ -22,7 +23,11 @@ namespace {
 // run at the next frame, through the normal exit, which waits for a photo
 // still being written.
 std::atomic<bool> s_stopRequested{false};
-extern "C" void requestStop(int) { s_stopRequested = true; }
+extern "C" void requestStop(int)
+{
+    s_stopRequested = true;
+    MainThreadQueue::stopWaitingForNetwork(); // the frame waiting now ends, whatever a server does
+}
 
 void installStopHandlers()
 {
@@ -278,9 +283,12 @@ int GameRunner::run(const Options& options, Application* app)
         left.fullScreen = window->isFullScreen();
         left.store(*UserDefault::getInstance());
     }
-    // Work still in flight (a photo being written, an icon coming) finishes
-    // before the process goes, so no file is lost half-way; bounded, so a
-    // stalled transfer cannot hold the exit.
+    // Transfers are cut at once (no server holds the exit; a cut icon leaves
+    // no ".part"), then the game's own work still in flight (a photo being
+    // written) finishes, so no file is lost half-way; bounded all the same.
+    MainThreadQueue::stopWaitingForNetwork();
+    if (!CFileDown::cancelAll(1.0)) log("salon: an icon download did not stop at exit; not waited for");
+    HttpClient::destroyInstance();
     if (!MainThreadQueue::instance().waitForIdle(5.0)) log("salon: background work still running at exit; not waited for");
     JavaBridge::install(nullptr); // joins the toolkit's thread
     Trace::instance().close();

@@ -22,7 +22,10 @@ bool CAdMenuButton::initButton()
     m_button = vaqUISpriteEx::create();
     m_button->setEndTouchCallback(CallFunc::create([this] { _onAdDownFinished(); }));
     addChild(m_button);
-    CSingleton<CMyGamesManager>::getInstance()->setDownFinishedCall(CallFunc::create([this] { _onListFinished(); }));
+    CMyGamesManager* games = CSingleton<CMyGamesManager>::getInstance();
+    games->setDownFinishedCall(CallFunc::create([this] { _onListFinished(); }));
+    // The first list ended before any button was there to hear it: it counts as ending now.
+    if (games->takeUnheardListEnd()) m_openOnEnter = true;
     return true;
 }
 
@@ -32,7 +35,19 @@ void CAdMenuButton::_onListFinished()
     // ask the server back to back for as long as the game runs. Until a list
     // holds a game, only a tap asks again.
     if (CSingleton<CMyGamesManager>::getInstance()->getGamesInfoByType(CMyGamesManager::eFullScreen).empty()) return;
+    if (!isRunning()) {
+        m_openOnEnter = true;
+        return;
+    }
     _onAdDownFinished();
+}
+
+void CAdMenuButton::onEnter()
+{
+    Node::onEnter();
+    if (!m_openOnEnter) return;
+    m_openOnEnter = false;
+    _onListFinished();
 }
 
 CAdMenuButton::~CAdMenuButton()

@@ -2,6 +2,12 @@
 // The small promotion button a scene carries: the first time the promotion
 // manager's full-screen list has its icons on disk, it opens the pop-up by
 // itself (once); every tap opens it again. Each opening asks for a fresh list.
+// A list that is ready before the button is on stage (the first list can be
+// ready before the selection, which makes the button, has come on stage; or
+// while its scene is built and the previous one still runs) opens the pop-up
+// when the button enters the stage, never on a scene about to go: so the
+// pop-up opens by itself in every run whose list is ready, however the list's
+// arrival and the scene change fall.
 #include "engine/engine.h"
 #include <string>
 
@@ -22,6 +28,7 @@ public:
     void _onListFinished();
 
     vaqUISpriteEx* getButton() const { return m_button; }
+    void onEnter() override;
 
 protected:
     CAdMenuButton() = default;
@@ -30,4 +37,5 @@ protected:
 private:
     eng::Node* m_popParent = nullptr; // not owned
     vaqUISpriteEx* m_button = nullptr; // child
+    bool m_openOnEnter = false; // a list was ready before the button was on stage
 };

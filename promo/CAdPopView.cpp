@@ -4,6 +4,8 @@
 #include "gui/vaqUiGlobalData.h"
 #include "platform/CPlatformDelegate.h"
 #include "promo/CMyGamesManager.h"
+#include "promo/PromoIcon.h"
+#include "promo/PromoReply.h"
 #include "scene/vaqNodeUtils.h"
 
 using namespace eng;
@@ -74,10 +76,12 @@ void CAdPopView::show(Node* parent)
     if (ready.empty()) return;
     m_current = ready.front();
 
-    Sprite* picture = vaq_CreateSprite(m_current->localPath);
+    // Only a file of the icon folder within the caps (its header read first) is decoded, and only one there is deleted.
+    const bool icon = PromoIcon::isInFolder(m_current->localPath);
+    Sprite* picture = icon && PromoIcon::fitsCaps(m_current->localPath) ? vaq_CreateSprite(m_current->localPath) : Sprite::create();
     m_icon->setVisible(true);
     m_icon->setSpriteFrame(picture->getSpriteFrame());
-    if (picture->getName().empty()) FileUtils::getInstance().removeFile(m_current->localPath); // fetched again next time
+    if (picture->getName().empty() && icon) FileUtils::getInstance().removeFile(m_current->localPath); // fetched again next time
 
     if (m_nameLabel) m_nameLabel->removeFromParent();
     vaqUiGlobalData* ui = vaqUiGlobalData::getInstance();
@@ -101,7 +105,8 @@ void CAdPopView::hide() { vaqUIDialog::hide(); }
 
 void CAdPopView::_onInstallBtn()
 {
-    if (m_current && !m_current->storeUrl.empty()) {
+    // Only an address the game opens is opened, and only what was opened is reported.
+    if (m_current && !m_current->storeUrl.empty() && PromoReply::isStoreAddress(m_current->storeUrl)) {
         CPlatformDelegate::getInstance()->doOpenStoreUrl(m_current->storeUrl);
         CPlatformDelegate::getInstance()->doEventByName("RecommentInstall");
         if (m_enableShowEvent) CSingleton<CMyGamesManager>::getInstance()->doRecommendGameClisk(m_current->sn);

@@ -6,8 +6,10 @@
 // and "RecommentInstall", and the server's show and click reports while the
 // show-event switch is on (the recommend request turns it on).
 //
-// An icon file that does not load shows a blank icon and is deleted, so the
-// next list downloads it again.
+// An icon file that does not load, or whose header is past the caps, shows a
+// blank icon and is deleted (only ever a file of the icon folder), so the
+// next list downloads it again. A store address the game does not open
+// (PromoReply::isStoreAddress) makes the install button do nothing.
 #include "engine/base/RefPtr.h"
 #include "gui/vaqUIDialog.h"
 

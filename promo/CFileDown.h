@@ -5,9 +5,15 @@
 // transfer has finished: the finished or the error call-action.
 //
 // The bytes go into "<local path>.part", renamed to the local path only when
-// the transfer succeeded, so a failed download never leaves something that
-// looks like a finished icon. A file that cannot be opened or a transfer that
-// cannot be set up is an error like any other: the chain waiting on it ends.
+// the transfer succeeded with a 2xx answer and the owner's file check (if
+// any) accepts the file, so a failed download never leaves something that
+// looks like a finished icon; a failed one leaves no ".part" either. A file
+// that cannot be opened or a transfer that cannot be set up is an error like
+// any other: the chain waiting on it ends.
+//
+// Bounded: no redirect is followed (a 3xx is an error), a download stops
+// past its byte cap (setMaxBytes) and past its total time, and cancelAll()
+// cuts every transfer at once (the game's exit, a signal).
 //
 // Lifetime: the worker never touches the downloader itself, only a transfer
 // record they share (file, handle, address, byte count), so an owner may drop
@@ -16,9 +22,13 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -28,7 +38,7 @@ class CFileDown : public eng::Ref {
 public:
     enum EDownMsgType { eDownError = 0, eDownFinished = 1 };
 
-    CFileDown() = default;
+    CFileDown();
     ~CFileDown() override;
 
     virtual eng::CallFunc* getFinishedCallback() const { return m_finishedCallback.get(); }
@@ -55,19 +65,41 @@ public:
     void _onDownErr(float dt);
 
     const std::string& getDownUrl() const { return m_url; }
-    // Bytes written; read it once the outcome has come.
-    int getCurDownSize() const { return m_transfer ? m_transfer->curDownSize : 0; }
+    // Bytes written (at most the byte cap); read it once the outcome has come.
+    int getCurDownSize() const { return m_transfer ? int(std::min<std::int64_t>(m_transfer->curDownSize, INT32_MAX)) : 0; }
 
-    // Seconds a transfer may stall or take to connect before it fails (default 15).
+    // Bytes the file may have at most (default PromoLimits::kMaxIconBytes).
+    void setMaxBytes(std::int64_t bytes) { m_maxBytes = bytes; }
+    // Run on the worker on the finished file before it takes its name; false fails the download.
+    void setFileCheck(std::function<bool(const std::string& path)> check) { m_fileCheck = std::move(check); }
+
+    // Seconds a transfer may stall or take to connect before it fails
+    // (default PromoLimits::kIconStallSeconds), and seconds it may take in
+    // all (default PromoLimits::kIconTotalSeconds). Tests shorten them.
     static void setStallTimeout(int seconds);
+    static void setTotalTimeout(int seconds);
+    // Any thread: cuts every transfer in flight and later ones before they
+    // start; their outcomes are errors and no ".part" stays. Waits up to
+    // `waitSeconds` for the workers to have cleaned up; true when they have.
+    // For the game's exit; resumeAll() lets downloads run again (tests).
+    static bool cancelAll(double waitSeconds);
+    static void resumeAll();
 
     // What the worker works on; shared with it, so it outlives the downloader if need be.
     struct Transfer {
         std::string url, localPath;
         FILE* file = nullptr; // the worker's
         void* curl = nullptr; // the worker's
-        int curDownSize = 0;  // written by the worker only
+        std::int64_t curDownSize = 0; // written by the worker only
+        std::int64_t maxBytes = 0;
+        bool tooBig = false; // the worker's
+        std::function<bool(const std::string&)> fileCheck;
         CFileDown* owner = nullptr; // main thread only: null once the downloader is gone
+        unsigned long long ticket = 0; // the MainThreadQueue's network work
+        // Cancelling: set from any thread; the worker's own transfer engine, woken under the lock.
+        std::mutex lock;
+        std::atomic<bool> cancelled{false};
+        void* multi = nullptr;
     };
 
 private:
@@ -75,6 +107,7 @@ private:
     void keepUntilNextFrame();
     static void run(std::shared_ptr<Transfer> transfer);
     static void handBack(std::shared_ptr<Transfer> transfer, EDownMsgType type);
+    static void cancel(Transfer& transfer);
     eng::RefPtr<eng::CallFunc> m_finishedCallback;
     eng::RefPtr<eng::CallFunc> m_errorCallback;
     int m_type = -1;
@@ -83,5 +116,7 @@ private:
     std::string m_url;
     std::unique_ptr<std::thread> m_thread;
     std::shared_ptr<Transfer> m_transfer;
-    static std::atomic<int> s_stallTimeout;
+    std::int64_t m_maxBytes;
+    std::function<bool(const std::string&)> m_fileCheck;
+    static std::atomic<int> s_stallTimeout, s_totalTimeout;
 };

@@ -2,6 +2,8 @@
 // transfer itself and calls back on the main thread (no worker: the build for
 // a page that is not cross-origin isolated has none), into "<local path>.part"
 // renamed when it succeeded, like the libcurl transfer of the other builds.
+// The browser follows redirects itself; the status, the byte cap and the
+// owner's file check still decide.
 #if defined(__EMSCRIPTEN__)
 #include "promo/CFileDown.h"
 #include "engine/base/Log.h"
@@ -18,7 +20,7 @@ void CFileDown::run(std::shared_ptr<Transfer> t)
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "GET");
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    attr.timeoutMSecs = unsigned(s_stallTimeout.load()) * 1000u;
+    attr.timeoutMSecs = unsigned(s_totalTimeout.load()) * 1000u;
     // The transfer record rides with the fetch until its callback.
     auto* context = new std::shared_ptr<Transfer>(t);
     attr.userData = context;
@@ -43,7 +45,7 @@ void CFileDown::run(std::shared_ptr<Transfer> t)
         emscripten_fetch_close(fetch);
         fclose(t->file);
         t->file = nullptr;
-        if (!whole || std::rename(partial.c_str(), t->localPath.c_str()) != 0) {
+        if (!whole || (t->fileCheck && !t->fileCheck(partial)) || std::rename(partial.c_str(), t->localPath.c_str()) != 0) {
             log("error code:%d for download url:%s", -3, t->url.c_str());
             std::remove(partial.c_str());
             return handBack(t, eDownError);

@@ -1,4 +1,5 @@
 #include "promo/CHttpServer.h"
+#include "promo/PromoLimits.h"
 #include "promo/PromoServerUrl.h"
 #include <cstdio>
 
@@ -46,6 +47,7 @@ void CHttpServer::send(const std::string& url, const std::string& tag, bool isGe
     request->setUrl(url);
     request->setRequestType(isGet ? HttpRequest::Type::GET : HttpRequest::Type::POST);
     request->setTag(tag);
+    request->setMaxResponseSize(PromoLimits::kMaxReplyBytes); // a longer reply is an HTTP failure
     request->setResponseCallback([this](HttpClient* client, HttpResponse* response) { onHttpCompleted(client, response); });
     HttpClient::getInstance()->send(request);
     request->release();

@@ -2,7 +2,8 @@
 // Sends the promotion traffic through the engine's HTTP client and routes
 // each reply, by its request's tag, to the handler registered for that tag:
 // the body of a successful reply (an empty body as empty text), "HttpError"
-// for any failure. A reply whose tag has no handler is dropped.
+// for any failure, a reply larger than PromoLimits::kMaxReplyBytes once
+// decoded included. A reply whose tag has no handler is dropped.
 //
 // Texts placed into a URL (the filter id, the installed list, a game's SN)
 // are percent-encoded as query values, so a reply cannot add parameters or

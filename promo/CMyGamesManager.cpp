@@ -4,9 +4,11 @@
 #include "promo/CAdPopView.h"
 #include "promo/CFileDown.h"
 #include "promo/CHttpServer.h"
+#include "promo/PromoIcon.h"
+#include "promo/PromoLimits.h"
+#include "promo/PromoReply.h"
 #include "promo/PromoServerUrl.h"
 #include <algorithm>
-#include <rapidjson/document.h>
 
 using namespace eng;
 
@@ -27,12 +29,6 @@ const char* CMyGamesManager::languageFolder(LanguageType language)
     }
 }
 
-bool CMyGamesManager::isPlainFileName(const std::string& name)
-{
-    if (name.empty() || name.size() > 128 || name == "." || name == "..") return false;
-    return std::none_of(name.begin(), name.end(), [](char c) { return c == '/' || c == '\\' || (unsigned char)c < 0x20 || c == 0x7f; });
-}
-
 CMyGamesManager::CMyGamesManager()
     : m_baseUrl(PromoServerUrl::get()),
       m_showEventFormat(m_baseUrl + "/api/MyAdShowEvent?sn="),
@@ -51,6 +47,8 @@ CMyGamesManager::CMyGamesManager()
         FileUtils::getInstance().addSearchPath("english");
     else if (const char* folder = languageFolder(language))
         FileUtils::getInstance().addSearchPath(folder);
+    // What a run that was cut off left half-way; nothing outside the icon folder is touched.
+    PromoIcon::removeStaleParts();
 }
 
 CMyGamesManager::~CMyGamesManager()
@@ -61,6 +59,8 @@ CMyGamesManager::~CMyGamesManager()
     for (auto& [type, list] : m_ready)
         for (sGamesInfo* info : list) delete info;
     for (sGamesInfo* info : m_retired) delete info;
+    for (auto& [type, info] : m_current)
+        if (!downloadOf(info)) delete info;
     for (CFileDown* down : m_downloads) {
         // Its outcome may still come (the downloader lives until its worker is done): not to us.
         down->setFinishedCallback(nullptr);
@@ -75,6 +75,14 @@ CMyGamesManager::~CMyGamesManager()
 void CMyGamesManager::setDownFinishedCall(CallFunc* call)
 {
     if (m_downFinishedCall.get() != call) m_downFinishedCall = call;
+    if (call) m_everHadDownFinishedCall = true;
+}
+
+bool CMyGamesManager::takeUnheardListEnd()
+{
+    const bool unheard = m_unheardListEnd;
+    m_unheardListEnd = false;
+    return unheard;
 }
 
 void CMyGamesManager::setFilterString(const std::string& text) { m_sn = "Android_" + text; }
@@ -93,12 +101,12 @@ void CMyGamesManager::doReauestGamesWithFilterInstalled() { CHttpServer::getInst
 
 void CMyGamesManager::doRecommendGameShow(const std::string& sn)
 {
-    CHttpServer::getInstance()->send(m_showEventFormat + CHttpServer::escapeQueryValue(sn), sn, false);
+    CHttpServer::getInstance()->send(m_showEventFormat + CHttpServer::escapeQueryValue(sn), kShowReportTag, false);
 }
 
 void CMyGamesManager::doRecommendGameClisk(const std::string& sn)
 {
-    CHttpServer::getInstance()->send(m_clickEventFormat + CHttpServer::escapeQueryValue(sn), sn, false);
+    CHttpServer::getInstance()->send(m_clickEventFormat + CHttpServer::escapeQueryValue(sn), kClickReportTag, false);
 }
 
 const std::vector<sGamesInfo*>& CMyGamesManager::getGamesInfoByType(EGamesInfoType type) { return m_ready[int(type)]; }
@@ -135,82 +143,126 @@ void CMyGamesManager::_parseJson(const std::string& body, int type)
     auto& ready = m_ready[type];
     m_retired.insert(m_retired.end(), ready.begin(), ready.end());
     ready.clear();
-
-    rapidjson::Document doc;
-    // Iterative: a reply nested deeper than the stack must not take the game down.
-    doc.Parse<rapidjson::kParseIterativeFlag>(body.c_str(), body.size());
-    if (doc.HasParseError() || !doc.IsObject() || doc.MemberCount() == 0 || !doc.HasMember("Data")) return;
-    if (doc.HasMember("Code") && doc["Code"].IsNumber() && doc["Code"].GetDouble() != 200) return;
-    const rapidjson::Value& data = doc["Data"];
-    if (!data.IsArray()) return;
-    const bool chinese = getCurrentLanguage() == LanguageType::CHINESE;
-    auto text = [](const rapidjson::Value& v, const char* key) {
-        return v.HasMember(key) && v[key].IsString() ? std::string(v[key].GetString(), v[key].GetStringLength()) : std::string();
-    };
-    for (const auto& game : data.GetArray()) {
-        if (!game.IsObject() || !game.HasMember("Name") || !game.HasMember("StoreUrl") || !game.HasMember("ImgUrlSmall")) continue;
-        if (!game["Name"].IsString()) continue;
-        const std::string image = text(game, "ImgUrlSmall");
-        // The icon must be a path on the promotion server: anything else could point the download elsewhere.
-        if (image.empty() || image[0] != '/' || image.find_first_of("@\\ ") != std::string::npos ||
-            std::any_of(image.begin(), image.end(), [](char c) { return (unsigned char)c < 0x20; }))
-            continue;
-        auto* info = new sGamesInfo();
-        info->name = text(game, "Name");
-        if (size_t semi = info->name.find(';'); semi != std::string::npos)
-            info->name = chinese ? info->name.substr(0, semi) : info->name.substr(semi + 1);
-        info->storeUrl = text(game, "StoreUrl");
-        info->sn = text(game, "SN");
-        info->imgUrl = m_baseUrl + image;
-        pending.push_back(info);
+    // The old chain ends here; a download of its still lands its file.
+    if (auto it = m_current.find(type); it != m_current.end()) {
+        if (!downloadOf(it->second)) delete it->second;
+        m_current.erase(it);
     }
+
+    const auto games = PromoReply::parse(body, getCurrentLanguage() == LanguageType::CHINESE, m_baseUrl);
+    if (!games) return;
+    for (const sGamesInfo& game : *games) pending.push_back(new sGamesInfo(game));
     _downGamesInfo(type);
 }
 
 void CMyGamesManager::_downGamesInfo(int type)
 {
+    // A loop, not a call per entry: a list of icons already on disk is walked in one go, whatever its length.
     auto& pending = m_pending[type];
-    if (!pending.empty()) {
+    while (!pending.empty()) {
+        if (m_current.count(type)) return; // waiting for a download
         sGamesInfo* next = pending.front();
         pending.pop_front();
-        _downItemByInfo(next, type);
-        return;
+        if (_downItemByInfo(next, type)) return;
     }
-    if (RefPtr<CallFunc> call = m_downFinishedCall) call->execute();
+    if (RefPtr<CallFunc> call = m_downFinishedCall)
+        call->execute();
+    else if (!m_everHadDownFinishedCall && type == eFullScreen && !m_ready[type].empty())
+        m_unheardListEnd = true;
 }
 
-void CMyGamesManager::_downItemByInfo(sGamesInfo* info, int type)
+CFileDown* CMyGamesManager::downloadOf(const sGamesInfo* info) const
 {
-    const std::string fileName = info->imgUrl.substr(info->imgUrl.find_last_of('/') + 1);
-    if (!isPlainFileName(fileName)) {
+    for (CFileDown* down : m_downloads)
+        if (down->getInfo() == info) return down;
+    return nullptr;
+}
+
+CFileDown* CMyGamesManager::downloadOf(const std::string& localPath) const
+{
+    for (CFileDown* down : m_downloads)
+        if (down->getInfo() && down->getInfo()->localPath == localPath) return down;
+    return nullptr;
+}
+
+bool CMyGamesManager::_downItemByInfo(sGamesInfo* info, int type)
+{
+    const std::string fileName = PromoIcon::fileNameOf(info->imgUrl);
+    if (fileName.empty()) {
         delete info; // no file of that name is written anywhere
-        _downGamesInfo(type);
-        return;
+        return false;
     }
-    info->localPath = FileUtils::getInstance().getWritablePath() + fileName;
+    info->localPath = PromoIcon::pathOf(fileName);
     if (FileUtils::getInstance().isFileExist(info->localPath)) {
-        m_ready[type].push_back(info);
-        _downGamesInfo(type);
-        return;
+        if (PromoIcon::fitsCaps(info->localPath)) {
+            m_ready[type].push_back(info);
+            return false;
+        }
+        FileUtils::getInstance().removeFile(info->localPath); // not an icon we would keep: fetched again
     }
+    m_current[type] = info;
+    if (downloadOf(info->localPath)) return true; // on its way already: one download of a file at a time
+    PromoIcon::makeFolder();
     auto* down = new CFileDown();
     down->setFinishedCallback(CallFunc::create([this, down] { _onFileDownFinished(down); }));
+    down->setErrorCallback(CallFunc::create([this, down] { _onFileDownFailed(down); }));
+    down->setMaxBytes(PromoLimits::kMaxIconBytes);
+    down->setFileCheck(&PromoIcon::isWholePicture);
     down->setType(type);
     down->setInfo(info);
     m_downloads.push_back(down);
     down->download(info->imgUrl, info->localPath, true);
+    return true;
 }
 
 void CMyGamesManager::_onFileDownFinished(Ref* sender)
 {
     auto* down = dynamic_cast<CFileDown*>(sender);
-    if (!down) return;
-    const int type = down->getType();
-    if (sGamesInfo* info = down->getInfo()) m_ready[type].push_back(info);
+    if (!down || std::find(m_downloads.begin(), m_downloads.end(), down) == m_downloads.end()) return;
+    sGamesInfo* info = down->getInfo();
     down->setInfo(nullptr);
-    _downGamesInfo(type);
     // The downloader stays alive until its own call has returned (it holds itself till then).
     m_downloads.remove(down);
     down->setFinishedCallback(nullptr);
+    down->setErrorCallback(nullptr);
     down->release();
+    if (!info) return;
+    // Every chain waiting for this file goes on: its own entry, or one that waited for this download.
+    std::vector<int> resumed;
+    bool placed = false;
+    for (auto it = m_current.begin(); it != m_current.end();) {
+        if (it->second == info || it->second->localPath == info->localPath) {
+            placed = placed || it->second == info;
+            m_ready[it->first].push_back(it->second);
+            resumed.push_back(it->first);
+            it = m_current.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!placed) m_retired.push_back(info); // a replaced list's: its file is there, the entry is not shown
+    for (int type : resumed) _downGamesInfo(type);
+}
+
+void CMyGamesManager::_onFileDownFailed(Ref* sender)
+{
+    auto* down = dynamic_cast<CFileDown*>(sender);
+    if (!down || std::find(m_downloads.begin(), m_downloads.end(), down) == m_downloads.end()) return;
+    sGamesInfo* info = down->getInfo();
+    down->setInfo(nullptr);
+    m_downloads.remove(down);
+    down->setFinishedCallback(nullptr);
+    down->setErrorCallback(nullptr);
+    down->release();
+    if (!info) return;
+    // The chains waiting for this file stop; their pending entries stay pending.
+    for (auto it = m_current.begin(); it != m_current.end();) {
+        if (it->second == info || it->second->localPath == info->localPath) {
+            if (it->second != info) delete it->second;
+            it = m_current.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    delete info; // never shown: it was not ready
 }

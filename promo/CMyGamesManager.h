@@ -1,19 +1,25 @@
 #pragma once
 // The maker's other games to recommend: lists fetched from the promotion
-// server per list type, each game's icon downloaded into the writable
-// directory one after another, and a call when a type's chain of downloads
+// server per list type, each game's icon downloaded into the icon folder
+// (PromoIcon) one after another, and a call when a type's chain of downloads
 // has ended. Reports to the server when a recommendation is shown or clicked.
 // At construction it puts the device language's folder on the search path
 // (the string table and other texts are found there first).
 //
 // A reply replaces its type's lists; the entries it replaces are kept
 // (retired) as long as the manager lives, since a pop-up may still show one.
-// An icon already on disk is not fetched again. A failed download stops its
-// type's chain until a later reply starts a new one.
+// Each type has one chain, the latest reply's: a download still running for
+// an older reply lands its file, and its entry is retired, not made ready.
+// The chain is a loop, however long the list. An icon already on disk (within
+// the caps) is not fetched again, and one file is never fetched twice at once:
+// a chain that needs a file already on its way waits for that download. A
+// failed download stops its type's chain until a later reply starts a new one.
 //
-// Safe forms: the SN and the installed list are percent-encoded in URLs; an
-// icon whose address is not a path on the server, or whose file name is not
-// a plain name, skips its game.
+// The server is outside input (PromoReply, PromoIcon, PromoLimits): the SN and
+// the installed list are percent-encoded in URLs; games with hostile or
+// oversized fields are skipped; only whole pictures within the caps become
+// icons; show and click reports go out under tags no list handler has, so
+// their replies are never read as lists.
 //
 // Main thread only (downloads hand back to it).
 #include "engine/actions/ActionInstant.h"
@@ -21,6 +27,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/platform/Language.h"
 #include "platform/CSingleton.h"
+#include "promo/sGamesInfo.h"
 #include <list>
 #include <map>
 #include <string>
@@ -28,13 +35,6 @@
 
 class CFileDown;
 
-struct sGamesInfo {
-    std::string sn;        // the game's serial, for show and click reports
-    std::string name;      // in the device's language
-    std::string storeUrl;  // opened by the facade's doOpenStoreUrl
-    std::string imgUrl;    // the promotion server's base URL + "ImgUrlSmall"
-    std::string localPath; // writable path + the icon's file name
-};
 
 class CMyGamesManager : public CSingleton<CMyGamesManager>, public eng::Ref {
     friend class CSingleton<CMyGamesManager>;
@@ -62,6 +62,11 @@ public:
     virtual eng::CallFunc* getDownFinishedCall() const { return m_downFinishedCall.get(); }
     virtual void setDownFinishedCall(eng::CallFunc* call);
 
+    // True once (then false) when a full-screen chain ended with games ready
+    // before any down-finished call was ever set: the launch's list can be
+    // ready before the scene with the promotion button has come on stage.
+    bool takeUnheardListEnd();
+
     const std::string& getSn() const { return m_sn; }
     const std::string& getInstalled() const { return m_installed; }
     size_t getPendingCount(EGamesInfoType type) const;
@@ -76,15 +81,20 @@ public:
 
     // The search-path folder of a language, or null.
     static const char* languageFolder(eng::LanguageType language);
-    // Whether `name` may be written as an icon file: no "/" or "\", not "." or "..", no control characters, ≤ 128 bytes.
-    static bool isPlainFileName(const std::string& name);
+    // The tags of the show and click reports' requests.
+    static constexpr const char* kShowReportTag = "MyAdShowEvent";
+    static constexpr const char* kClickReportTag = "MyAdClickEvent";
 
 private:
     CMyGamesManager();
     void _parseJson(const std::string& body, int type);
     void _downGamesInfo(int type);
-    void _downItemByInfo(sGamesInfo* info, int type);
+    // True when the chain now waits for a download of the entry's icon.
+    bool _downItemByInfo(sGamesInfo* info, int type);
     void _onFileDownFinished(eng::Ref* sender);
+    void _onFileDownFailed(eng::Ref* sender);
+    CFileDown* downloadOf(const sGamesInfo* info) const;
+    CFileDown* downloadOf(const std::string& localPath) const;
 
     std::string m_baseUrl;
     eng::RefPtr<eng::CallFunc> m_downFinishedCall;
@@ -93,9 +103,14 @@ private:
     std::map<int, std::list<sGamesInfo*>> m_pending;
     std::map<int, std::vector<sGamesInfo*>> m_ready;
     std::vector<sGamesInfo*> m_retired;
+    // Per type, the entry whose icon its chain waits for: its own download's
+    // (owned by that download) or another one's of the same file (owned here).
+    std::map<int, sGamesInfo*> m_current;
     std::list<CFileDown*> m_downloads; // retained
     std::string m_sn;
     std::string m_installed;
+    bool m_everHadDownFinishedCall = false;
+    bool m_unheardListEnd = false;
 
     static std::vector<eng::LanguageType> m_useLanguages;
 };

@@ -15,7 +15,7 @@ JOBS="${FUZZ_JOBS:-5}"
 
 # target:dictionary (seeds are fuzz/seeds/<target>/)
 ALL=(CStrinCfg:strings PriceData:price SpriteFrameCache:atlas ParticleSystem:particle Plist:plist
-     UserDefault:settings Script:script)
+     UserDefault:settings Script:script PromoReply:promo)
 TARGETS=()
 if (($#)); then
   for want in "$@"; do

@@ -11,7 +11,7 @@ PACKAGES=(
   libfreetype-dev libpng-dev libjpeg-dev libstb-dev
   libcurl4-openssl-dev ca-certificates libtinyxml2-dev rapidjson-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev zlib1g-dev
   openjdk-17-jdk-headless xvfb x11-utils openssl
   # the window's tests: a window manager for full screen, and a player's keys and drags
   openbox xdotool

@@ -5,6 +5,10 @@
 #include "app/Audio.h"
 #include "app/GameApplication.h"
 #include "promo/PromoServerUrl.h"
+
+#ifndef SALON_WEB_PROMO_URL
+#define SALON_WEB_PROMO_URL "" // the page's own origin + "/promo"
+#endif
 #include "engine/engine.h"
 #include "engine/platform/GLViewWeb.h"
 #include "toolkit/web/WebToolkit.h"
@@ -52,9 +56,11 @@ EMSCRIPTEN_KEEPALIVE void salon_start()
     fu.setResourceRoot("/assets/");
     fu.setWritablePath("/data/");
     UserDefault::setOnSaved(persistData);
-    // The promotion server: ?promo=<address> on the page, else the page's own server.
-    PromoServerUrl::set(emscripten_run_script_string(
-        "new URLSearchParams(location.search).get('promo') || (location.origin + '/promo')"));
+    // The promotion server: the address the build names, else the page's own
+    // origin. Never one from the page's address: any link to the game could
+    // then make it show another party's names, icons and store links.
+    const std::string named = SALON_WEB_PROMO_URL;
+    PromoServerUrl::set(named.empty() ? std::string(emscripten_run_script_string("location.origin")) + "/promo" : named);
     g_app = std::make_unique<GameApplication>();
     g_app->initGLContextAttrs();
     g_view = GLViewWeb::create("#canvas");

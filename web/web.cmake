@@ -61,6 +61,8 @@ file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/platform/*.cpp ${CMAKE_SOURCE_DIR}/promo/*.cpp
   ${CMAKE_SOURCE_DIR}/toolkit/desktop/*.cpp ${CMAKE_SOURCE_DIR}/toolkit/web/*.cpp)
 set(SALON_PROMO_BASE_URL "http://127.0.0.1:8767" CACHE STRING "Base URL of the promotion server")
+# The page asks the promotion server at its own origin (+ "/promo") unless the build names one.
+set(SALON_WEB_PROMO_URL "" CACHE STRING "Base URL of the page's promotion server (empty: the page's own origin + /promo)")
 
 # salon_web_build(NAME THREADS): the engine, the game and the page NAME.js,
 # with threads or without.
@@ -81,6 +83,7 @@ function(salon_web_build name threads)
   target_link_libraries(game-${name} PUBLIC engine-${name})
 
   add_executable(${name} ${CMAKE_SOURCE_DIR}/web/WebMain.cpp)
+  target_compile_definitions(${name} PRIVATE SALON_WEB_PROMO_URL="${SALON_WEB_PROMO_URL}")
   target_link_libraries(${name} PRIVATE game-${name})
   add_dependencies(${name} webdata)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX ".js")

@@ -2,6 +2,46 @@
 
 namespace eng {
 
+namespace {
+std::atomic<double> s_networkWait{1.0};
+std::atomic<bool> s_networkWaitStopped{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "stopWaitingForNetwork() is called from signal handlers");
+// While waiting, how often a stop from a signal handler (which cannot notify) is looked for.
+constexpr auto kInterruptPoll = std::chrono::milliseconds(20);
+} // namespace
+
+void MainThreadQueue::setNetworkWait(double seconds) { s_networkWait = seconds < 0 ? 0 : seconds; }
+double MainThreadQueue::networkWait() { return s_networkWait; }
+void MainThreadQueue::stopWaitingForNetwork() { s_networkWaitStopped.store(true); }
+bool MainThreadQueue::isNetworkWaitStopped() { return s_networkWaitStopped.load(); }
+
+MainThreadQueue::Ticket MainThreadQueue::beginNetworkWork()
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                               std::chrono::duration<double>(s_networkWait.load()));
+    std::lock_guard<std::mutex> lock(_mutex);
+    const Ticket ticket = _nextTicket++;
+    _network[ticket] = until;
+    return ticket;
+}
+
+void MainThreadQueue::endNetworkWork(Ticket ticket)
+{
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _network.erase(ticket);
+    }
+    _idle.notify_all();
+}
+
+bool MainThreadQueue::networkWaited(std::chrono::steady_clock::time_point now) const
+{
+    if (s_networkWaitStopped) return false;
+    for (const auto& [ticket, until] : _network)
+        if (until > now) return true;
+    return false;
+}
+
 MainThreadQueue& MainThreadQueue::instance()
 {
     // Never destroyed: a worker that outlives main() (a PNG writer, a download)
@@ -64,16 +104,21 @@ bool MainThreadQueue::waitForIdle(double timeoutSeconds)
                                                             std::chrono::duration<double>(timeoutSeconds));
     std::unique_lock<std::mutex> lock(_mutex);
     for (;;) {
-        _idle.wait_until(lock, deadline, [this] { return _pending == 0 || !_early.empty(); });
-        if (!_early.empty()) {
+        const auto now = std::chrono::steady_clock::now();
+        const bool busy = _pending > 0 || networkWaited(now);
+        if (!busy && _early.empty()) return true;
+        if (now >= deadline) return !busy;
+        if (_early.empty()) {
+            _idle.wait_until(lock, std::min(deadline, now + kInterruptPoll));
+            continue;
+        }
+        {
             auto job = std::move(_early.front());
             _early.pop_front();
             lock.unlock();
             job();
             lock.lock();
-            continue;
         }
-        return _pending == 0;
     }
 }
 
@@ -81,7 +126,10 @@ void MainThreadQueue::runEarlyJobsUntil(std::chrono::steady_clock::time_point de
 {
     std::unique_lock<std::mutex> lock(_mutex);
     for (;;) {
-        if (!_idle.wait_until(lock, deadline, [this] { return _pending == 0 || !_early.empty(); })) return;
+        if (!_idle.wait_until(lock, deadline, [this] {
+                return (_pending == 0 && !networkWaited(std::chrono::steady_clock::now())) || !_early.empty();
+            }))
+            return;
         if (_early.empty() || std::chrono::steady_clock::now() >= deadline) return;
         auto job = std::move(_early.front());
         _early.pop_front();
@@ -94,7 +142,7 @@ void MainThreadQueue::runEarlyJobsUntil(std::chrono::steady_clock::time_point de
 int MainThreadQueue::pendingWork() const
 {
     std::lock_guard<std::mutex> lock(_mutex);
-    return _pending;
+    return _pending + int(_network.size());
 }
 
 size_t MainThreadQueue::queued() const

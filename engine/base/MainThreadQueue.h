@@ -9,10 +9,20 @@
 // the main thread while it waits there (and first by drain()): work the game
 // cannot see until a later job, like uploading a decoded picture, overlaps
 // with the work still going on.
+//
+// Work that waits on the network (HTTP replies, downloads) is waited for too,
+// so a run against a healthy server is the same on every machine, but only
+// for networkWait() seconds after it began: a slow, silent or trickling
+// server never holds a frame longer, and its result simply comes later.
+// stopWaitingForNetwork() (async-signal-safe) ends every wait for network
+// work at once and for good: a stop asked for by a signal is not held by a
+// server, while the game's own work (a photo being written) is still waited for.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 
 namespace eng {
@@ -30,16 +40,30 @@ public:
     // Any thread: a background job the frame waits for has started / finished.
     void beginWork();
     void endWork();
+    // Any thread: background work that waits on the network has started /
+    // finished (endNetworkWork after posting its result, with the ticket
+    // beginNetworkWork gave).
+    using Ticket = unsigned long long;
+    Ticket beginNetworkWork();
+    void endNetworkWork(Ticket ticket);
+    // Seconds a frame waits, at most, for network work after it began (default 1).
+    static void setNetworkWait(double seconds);
+    static double networkWait();
+    // Any thread, also a signal handler: no wait, now or later, waits for network work.
+    static void stopWaitingForNetwork();
+    static bool isNetworkWaitStopped();
     // Main thread: run every queued job (jobs posted meanwhile run too). Returns how many ran.
     size_t drain();
-    // Main thread: blocks until no background work is outstanding, or
-    // `timeoutSeconds` of real time pass, running early jobs meanwhile.
+    // Main thread: blocks until no background work is outstanding (network
+    // work past its networkWait() does not count), or `timeoutSeconds` of real
+    // time pass, running early jobs meanwhile.
     // Returns true when idle.
     bool waitForIdle(double timeoutSeconds = 60.0);
     // Main thread: the rest of a window frame. Runs early jobs as they come
     // until `deadline` or until no background work is outstanding, and never
     // starts one after the deadline (the next frame's drain() has it then).
     void runEarlyJobsUntil(std::chrono::steady_clock::time_point deadline);
+    // Background work outstanding, network work included.
     int pendingWork() const;
     size_t queued() const;
 
@@ -48,6 +72,11 @@ private:
     std::condition_variable _idle;
     std::deque<std::function<void()>> _jobs, _early;
     int _pending = 0;
+    // Network work in flight: ticket -> the time after which no frame waits for it.
+    std::map<Ticket, std::chrono::steady_clock::time_point> _network;
+    Ticket _nextTicket = 1;
+    // True while some network work is still within its wait.
+    bool networkWaited(std::chrono::steady_clock::time_point now) const;
 };
 
 } // namespace eng

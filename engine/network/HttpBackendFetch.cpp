@@ -52,6 +52,7 @@ namespace {
 struct FetchContext {
     std::function<void(Outcome)> done; // hands the outcome to the client, if it is still there
     std::vector<char> body;            // kept alive until the fetch ends
+    size_t maxBytes = 0;               // the request's cap on the reply (0: none)
 };
 
 void finished(emscripten_fetch_t* fetch)
@@ -64,7 +65,13 @@ void finished(emscripten_fetch_t* fetch)
     } else {
         o.succeed = o.code >= 200 && o.code < 300;
         if (!o.succeed) o.error = "HTTP " + std::to_string(o.code);
-        if (fetch->data && fetch->numBytes > 0) o.data.assign(fetch->data, fetch->data + fetch->numBytes);
+        if (context->maxBytes && fetch->numBytes > context->maxBytes) {
+            // The browser has it whole by now; the game still never sees more than the cap.
+            o.succeed = false;
+            o.error = "the reply is larger than " + std::to_string(context->maxBytes) + " bytes";
+        } else if (fetch->data && fetch->numBytes > 0) {
+            o.data.assign(fetch->data, fetch->data + fetch->numBytes);
+        }
     }
     context->done(std::move(o));
     emscripten_fetch_close(fetch);
@@ -134,6 +141,7 @@ void HttpClient::send(HttpRequest* request)
         }
     };
     if (post) context->body = request->getRequestData();
+    context->maxBytes = request->getMaxResponseSize();
 
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);

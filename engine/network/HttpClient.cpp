@@ -5,6 +5,7 @@
 #include "engine/base/Trace.h"
 #include "engine/network/CurlLibrary.h"
 #include <algorithm>
+#include <cctype>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -31,11 +32,15 @@ struct Transfer {
     std::vector<char> body;
     long connectTimeoutMs = 10000;
     long totalTimeoutMs = 10000;
+    size_t maxBytes = 0; // 0: no cap
+    MainThreadQueue::Ticket ticket = 0;
     // Worker only, once queued:
     const CurlLibrary* curl = nullptr;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::vector<char> received;
+    bool tooBig = false;
+    int redirects = 0;
     char error[CURL_ERROR_SIZE] = {};
 
     ~Transfer()
@@ -50,8 +55,13 @@ using Outcome = HttpOutcome;
 size_t collectBody(char* data, size_t size, size_t count, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
-    t->received.insert(t->received.end(), data, data + size * count);
-    return size * count;
+    const size_t n = size * count;
+    if (t->maxBytes && n > t->maxBytes - std::min(t->maxBytes, t->received.size())) {
+        t->tooBig = true;
+        return 0; // libcurl ends the transfer: a write error
+    }
+    t->received.insert(t->received.end(), data, data + n);
+    return n;
 }
 
 // Builds the easy handle; false when libcurl refuses (the error text says why).
@@ -69,8 +79,8 @@ bool prepare(Transfer& t)
     curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L); // no SIGALRM from a worker thread
     curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl.easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    // Redirects are followed by hand (follow()), each one checked first.
+    curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.connectTimeoutMs);
@@ -95,6 +105,10 @@ bool prepare(Transfer& t)
 Outcome outcomeOf(Transfer& t, CURLcode result)
 {
     Outcome o;
+    if (t.tooBig) {
+        o.error = "the reply is larger than " + std::to_string(t.maxBytes) + " bytes";
+        return o;
+    }
     if (result != CURLE_OK) {
         o.error = t.error[0] ? t.error : t.curl->easy_strerror(result);
         return o;
@@ -102,10 +116,71 @@ Outcome outcomeOf(Transfer& t, CURLcode result)
     t.curl->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &o.code);
     o.succeed = o.code >= 200 && o.code < 300;
     if (!o.succeed) o.error = "HTTP " + std::to_string(o.code);
+    if (o.code >= 300 && o.code < 400) o.error += ": redirect not followed (another host, a weaker scheme, or too many)";
     o.data = std::move(t.received);
     return o;
 }
+
+constexpr int kMaxRedirects = 5;
+
+// A completed transfer that answered with a redirect the rules allow: the
+// handle is pointed at the new address (a POST answered 301, 302 or 303
+// becomes a GET, as browsers do) and true is returned; it then runs again.
+bool follow(Transfer& t, CURLcode result)
+{
+    if (result != CURLE_OK || t.tooBig || t.redirects >= kMaxRedirects) return false;
+    long code = 0;
+    t.curl->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+    if (code != 301 && code != 302 && code != 303 && code != 307 && code != 308) return false;
+    char* next = nullptr;
+    if (t.curl->easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &next) != CURLE_OK || !next) return false;
+    const std::string to = next;
+    if (!HttpClient::isRedirectAllowed(t.url, to)) {
+        log("http: redirect from %s to %s not followed", t.url.c_str(), to.c_str());
+        return false;
+    }
+    ++t.redirects;
+    t.url = to;
+    t.received.clear();
+    t.error[0] = 0;
+    t.curl->easy_setopt(t.easy, CURLOPT_URL, t.url.c_str());
+    if (t.post && code != 307 && code != 308) {
+        t.post = false;
+        t.curl->easy_setopt(t.easy, CURLOPT_HTTPGET, 1L);
+    }
+    return true;
+}
+
+// "scheme://host:port" of an address, lower case, with the scheme's default port filled in; "" when it has none.
+struct Origin {
+    std::string scheme, host, port;
+};
+bool originOf(const std::string& url, Origin& o)
+{
+    const size_t sep = url.find("://");
+    if (sep == std::string::npos || sep == 0) return false;
+    o.scheme = url.substr(0, sep);
+    for (char& c : o.scheme) c = char(std::tolower((unsigned char)c));
+    std::string authority = url.substr(sep + 3, url.find_first_of("/?#", sep + 3) - (sep + 3));
+    if (size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+    size_t colon = authority.rfind(':');
+    if (colon != std::string::npos && authority.find(']', colon) != std::string::npos) colon = std::string::npos; // [v6] without a port
+    o.host = authority.substr(0, colon);
+    o.port = colon == std::string::npos ? "" : authority.substr(colon + 1);
+    for (char& c : o.host) c = char(std::tolower((unsigned char)c));
+    if (o.port.empty()) o.port = o.scheme == "https" ? "443" : o.scheme == "http" ? "80" : "";
+    return !o.host.empty();
+}
 } // namespace
+
+bool HttpClient::isRedirectAllowed(const std::string& from, const std::string& to)
+{
+    Origin a, b;
+    if (!originOf(from, a) || !originOf(to, b) || a.host != b.host) return false;
+    if (b.scheme != "http" && b.scheme != "https") return false;
+    if (a.scheme == b.scheme) return a.port == b.port;
+    return a.scheme == "http" && b.scheme == "https"; // an upgrade, never the other way
+}
 
 struct HttpClient::Core {
     // Main thread only.
@@ -124,18 +199,18 @@ struct HttpClient::Core {
     std::string unavailable = "libcurl is unavailable"; // the error of every request when there is no multi
 
     void run();
-    void post(unsigned long long id, Outcome outcome);
+    void post(unsigned long long id, MainThreadQueue::Ticket ticket, Outcome outcome);
     void deliver(unsigned long long id, Outcome& outcome);
     void shutdown();
 };
 
 // Worker: hand the outcome to the main thread, then let the frame go on.
-void HttpClient::Core::post(unsigned long long id, Outcome outcome)
+void HttpClient::Core::post(unsigned long long id, MainThreadQueue::Ticket ticket, Outcome outcome)
 {
     MainThreadQueue::instance().post([weak = self, id, outcome = std::move(outcome)]() mutable {
         if (auto core = weak.lock()) core->deliver(id, outcome);
     });
-    MainThreadQueue::instance().endWork();
+    MainThreadQueue::instance().endNetworkWork(ticket);
 }
 
 void HttpClient::Core::run()
@@ -156,7 +231,7 @@ void HttpClient::Core::run()
             } else {
                 Outcome o;
                 o.error = t->error[0] ? t->error : "libcurl refused the transfer";
-                post(t->id, std::move(o));
+                post(t->id, t->ticket, std::move(o));
             }
         }
         int running = 0;
@@ -167,21 +242,22 @@ void HttpClient::Core::run()
             auto it = active.find(msg->easy_handle);
             if (it == active.end()) continue;
             CURLcode result = msg->data.result;
+            curl->multi_remove_handle(multi, msg->easy_handle);
+            if (follow(*it->second, result) && curl->multi_add_handle(multi, it->second->easy) == CURLM_OK) continue;
             std::unique_ptr<Transfer> t = std::move(it->second);
             active.erase(it);
-            curl->multi_remove_handle(multi, t->easy);
-            post(t->id, outcomeOf(*t, result));
+            post(t->id, t->ticket, outcomeOf(*t, result));
         }
         // Sleeps until a socket is ready, a curl timer is due or send()/shutdown wakes it.
         curl->multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     // Abandoned: no reply will come for these, so the frame must stop waiting.
     std::lock_guard<std::mutex> lock(mutex);
-    for (size_t i = 0; i < incoming.size(); ++i) MainThreadQueue::instance().endWork();
+    for (auto& t : incoming) MainThreadQueue::instance().endNetworkWork(t->ticket);
     incoming.clear();
     for (auto& [easy, t] : active) {
         curl->multi_remove_handle(multi, easy);
-        MainThreadQueue::instance().endWork();
+        MainThreadQueue::instance().endNetworkWork(t->ticket);
     }
     active.clear();
 }
@@ -248,13 +324,14 @@ void HttpClient::send(HttpRequest* request)
     if (post) t->body = request->getRequestData();
     t->connectTimeoutMs = long(_connectTimeout) * 1000;
     t->totalTimeoutMs = long(_readTimeout) * 1000;
+    t->maxBytes = request->getMaxResponseSize();
     _core->waiting[t->id] = request;
 
-    MainThreadQueue::instance().beginWork();
+    t->ticket = MainThreadQueue::instance().beginNetworkWork();
     if (!_core->multi) {
         Outcome o;
         o.error = _core->unavailable;
-        _core->post(t->id, std::move(o));
+        _core->post(t->id, t->ticket, std::move(o));
         return;
     }
     {

@@ -9,12 +9,16 @@
 // response with that code and its body; no reply at all (refused connection,
 // DNS or TLS failure, timeout) is a failed response with code 0 and libcurl's
 // error text. TLS certificates and host names are verified; only http and
-// https are spoken, redirects are followed (at most 5). libcurl is opened by
+// https are spoken. Redirects are followed (at most 5) only to the same host
+// and never from https to http (isRedirectAllowed); any other redirect is a
+// failed response with its 3xx code. A reply larger than the request's
+// setMaxResponseSize() fails as it comes in. libcurl is opened by
 // the first client (CurlLibrary); when it cannot be, every request fails that
 // way too, with the reason as its error text.
 //
 // The trace gets an "http" line when a request is sent and an "http-reply"
-// line when its reply is delivered. Main thread only (apart from the worker).
+// line when its reply is delivered. Transfers count as network work of the
+// MainThreadQueue. Main thread only (apart from the worker).
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 #include <memory>
@@ -42,6 +46,11 @@ public:
     // at least 1): a server that never answers fails after this long.
     void setTimeoutForRead(int seconds);
     int getTimeoutForRead() const { return _readTimeout; }
+
+    // Whether a reply at `from` may send the request on to `to`: the same host
+    // (letters compared without case), and the same scheme and port, or from
+    // http to https.
+    static bool isRedirectAllowed(const std::string& from, const std::string& to);
 
 private:
     HttpClient();

@@ -41,6 +41,11 @@ public:
     void setRequestData(const char* data, size_t size) { _data.assign(data, data + size); }
     const std::vector<char>& getRequestData() const { return _data; }
     size_t getRequestDataSize() const { return _data.size(); }
+    // The most bytes the reply's body may have once decoded (a gzip body
+    // counts as what it unpacks to); a longer one fails the request, its body
+    // dropped. 0 (the default): no cap.
+    void setMaxResponseSize(size_t bytes) { _maxResponseSize = bytes; }
+    size_t getMaxResponseSize() const { return _maxResponseSize; }
 
 private:
     std::string _url;
@@ -48,6 +53,7 @@ private:
     std::string _tag;
     Callback _callback;
     std::vector<char> _data;
+    size_t _maxResponseSize = 0;
 };
 
 } // namespace eng

@@ -93,11 +93,13 @@ protected:
         Trace::instance().setCapture(true);
         Trace::instance().clearCaptured();
         HttpClient::destroyInstance();
+        MainThreadQueue::setNetworkWait(30); // pump() waits for every transfer here
     }
     void TearDown() override
     {
         HttpClient::destroyInstance();
         MainThreadQueue::instance().drain();
+        MainThreadQueue::setNetworkWait(1.0);
         server.stop();
         serverThread.join();
         Trace::instance().setCapture(false);

@@ -346,17 +346,18 @@ TEST_F(DesktopToolkitTest, TheInterstitialCoversTheWindowAndTakesEveryTouchUntil
     EXPECT_EQ(pixelAt(5, 5), kBlue);
 }
 
-TEST(UrlOpenerTest, OnlyHttpHttpsAndMarketAddressesWithoutSpacesAreOpened)
+TEST(UrlOpenerTest, OnlyHttpAndHttpsAddressesWithoutSpacesAreOpened)
 {
     struct Row {
         std::string text;
-        std::string address; // "" = not opened
+        std::string address; // the store address it stands for ("": none)
+        bool opened = true;  // given to the desktop's opener
     };
     const std::vector<Row> rows = {
         {"https://store.example/app?id=1", "https://store.example/app?id=1"},
         {"HTTP://a.example", "HTTP://a.example"},
-        {"market://details?id=com.a.b", "market://details?id=com.a.b"},
-        {"com.nelvora.salon", "market://details?id=com.nelvora.salon"},
+        {"market://details?id=com.a.b", "market://details?id=com.a.b", false},
+        {"com.nelvora.salon", "market://details?id=com.nelvora.salon", false},
         {"file:///etc/passwd", ""},
         {"javascript:alert(1)", ""},
         {"https://", ""},
@@ -371,7 +372,7 @@ TEST(UrlOpenerTest, OnlyHttpHttpsAndMarketAddressesWithoutSpacesAreOpened)
         EXPECT_EQ(UrlOpener::storeAddress(row.text), row.address) << row.text;
         auto argv = UrlOpener::commandFor("xdg-open", row.address);
         std::vector<std::string> expected;
-        if (!row.address.empty()) expected = {"xdg-open", row.address};
+        if (!row.address.empty() && row.opened) expected = {"xdg-open", row.address};
         EXPECT_EQ(argv, expected) << row.text;
     }
 }
@@ -400,9 +401,12 @@ TEST_F(OpeningToolkitTest, TheOpenerGetsTheAddressAsOneArgumentAndNoShellReadsIt
     EXPECT_EQ(readFile(opener + ".args"), "1\n" + hostile + "\n");
     EXPECT_FALSE(fs::exists(tempDir() + "pwned"));
 
-    CPlatformDelegate::getInstance()->doOpenStoreUrl("file:///etc/passwd");
-    step();
-    EXPECT_EQ(tk->openerStarts(), 1);
+    // Neither a file nor a store address from the promotion server leaves the game.
+    for (const char* refused : {"file:///etc/passwd", "market://details?id=com.a.b", "com.a.b"}) {
+        CPlatformDelegate::getInstance()->doOpenStoreUrl(refused);
+        step();
+        EXPECT_EQ(tk->openerStarts(), 1) << refused;
+    }
 }
 
 TEST_F(OpeningToolkitTest, EachOpenerIsReapedAsItExitsSoNoneIsLeftAZombie)

@@ -82,7 +82,7 @@ TEST_F(CMyGamesManagerTest, IconsComeOneAfterAnotherInReplyOrderAndNamesFollowTh
     EXPECT_EQ(server.iconRequests(), 3);
     for (sGamesInfo* g : games) {
         EXPECT_TRUE(fs::exists(g->localPath)) << g->localPath;
-        EXPECT_EQ(fs::path(g->localPath).parent_path(), fs::path(FileUtils::getInstance().getWritablePath()).parent_path());
+        EXPECT_EQ(fs::path(g->localPath).parent_path(), fs::path(PromoIcon::folder()).parent_path()) << "the icon folder";
         EXPECT_EQ(g->imgUrl.rfind(server.baseUrl() + "/icons/", 0), 0u);
     }
     EXPECT_EQ(games[0]->sn, "G1");
@@ -107,7 +107,8 @@ TEST_F(CMyGamesManagerTest, AChineseDeviceGetsTheChineseNamesAndTexts)
 TEST_F(CMyGamesManagerTest, IconsOnDiskAreNotFetchedAgain)
 {
     server.setGames({{"A", "market://a", "/icons/1.png", "A"}, {"B", "market://b", "/icons/2.png", "B"}});
-    for (int i : {1, 2}) fs::copy_file(fs::path(assetDir()) / "logo.png", FileUtils::getInstance().getWritablePath() + std::to_string(i) + ".png");
+    fs::create_directories(PromoIcon::folder());
+    for (int i : {1, 2}) fs::copy_file(fs::path(assetDir()) / "logo.png", PromoIcon::folder() + std::to_string(i) + ".png");
     const auto& games = recommend(false);
     EXPECT_EQ(names(games), (std::vector<std::string>{"A", "B"})) << "ready at once";
     EXPECT_EQ(chainsEnded, 1);
@@ -159,7 +160,7 @@ TEST_F(CMyGamesManagerTest, BrokenRepliesEndInOneClearOutcome)
         {"a 500", PromoServer::Fault::Error500, true},
         {"a server that never answers", PromoServer::Fault::Silent, true},
         {"a reply that is not JSON", PromoServer::Fault::BadJson, false},
-        {"a 10 MB reply", PromoServer::Fault::HugeBody, false},
+        {"a 10 MB reply, past the cap on replies", PromoServer::Fault::HugeBody, true},
         {"Code 404", PromoServer::Fault::Code404, false},
     };
     for (const Case& c : cases) {

@@ -3,10 +3,13 @@
 // the headless director: each test gets its own server, the game's base URL
 // pointing at it, and fresh singletons.
 #include "PromoServer.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/network/HttpClient.h"
 #include "promo/CFileDown.h"
 #include "promo/CHttpServer.h"
 #include "promo/CMyGamesManager.h"
+#include "promo/PromoIcon.h"
+#include "promo/PromoLimits.h"
 #include "promo/PromoServerUrl.h"
 #include "support/HeadlessTest.h"
 #include <string>
@@ -26,13 +29,21 @@ protected:
         // the 10 MB reply on a busy machine under the thread sanitizer.
         eng::HttpClient::getInstance()->setTimeoutForRead(5);
         CFileDown::setStallTimeout(2);
+        // Frames wait for these transfers as long as they take (a silent
+        // server up to its timeouts), so a test means the same on any machine;
+        // the game's own short wait is tested on its own.
+        eng::MainThreadQueue::setNetworkWait(30);
     }
     void TearDown() override
     {
         delete CSingleton<CMyGamesManager>::m_this;
         delete CSingleton<CHttpServer>::m_this;
         server.stop();
-        CFileDown::setStallTimeout(15);
+        CFileDown::setStallTimeout(PromoLimits::kIconStallSeconds);
+        CFileDown::setTotalTimeout(PromoLimits::kIconTotalSeconds);
+        CFileDown::resumeAll(); // a test that cancelled them all
+
+        eng::MainThreadQueue::setNetworkWait(1.0);
         HeadlessTest::TearDown();
     }
     // Frames until `done` holds, at most `seconds` of game time.

@@ -8,8 +8,10 @@
 #include "promo/CAdMenuButton.h"
 #include "promo/CAdPopView.h"
 #include "promo/CFileDown.h"
+#include "promo/CHttpServer.h"
 #include "promo/CMyGamesManager.h"
 #include "promo/ExitDialog.h"
+#include "promo/PromoIcon.h"
 #include "promo/PromoServerUrl.h"
 #include "scenes/front/ChooseScene.h"
 #include "support/GameTest.h"
@@ -30,10 +32,16 @@ protected:
         ASSERT_GT(server.start(), 0);
         PromoServerUrl::set(server.baseUrl());
         CAdPopView::setEnableShowEvent(false);
+        // Frames wait for the local server however busy the machine (the game waits a second at most).
+        MainThreadQueue::setNetworkWait(30);
     }
     void TearDown() override
     {
         GameTest::TearDown();
+        // A test that made them without launching the game (the game deletes its own).
+        delete CSingleton<CMyGamesManager>::m_this;
+        delete CSingleton<CHttpServer>::m_this;
+        MainThreadQueue::setNetworkWait(1.0);
         server.stop();
     }
     template <typename T> T* onStage() const
@@ -248,6 +256,66 @@ TEST_F(PromotionViewsTest, AnEmptyListIsNotAskedForAgainAndAgain)
     button->showAd(nullptr); // a tap
     advance(2.0);
     EXPECT_EQ(server.requests().size(), lists + 1);
+}
+
+} // namespace
+
+namespace {
+
+// The launch's list can be ready before the selection, which carries the
+// promotion button, is on stage (a reply can come back within the frame that
+// builds it): the pop-up then opens by itself when the button comes on stage,
+// in every run alike; a button made while another scene still runs waits for
+// the stage too.
+TEST_F(PromotionViewsTest, AListReadyBeforeTheButtonIsOnStageOpensThePopUpWhenItEnters)
+{
+    runScene(Scene::create());
+    fs::create_directories(PromoIcon::folder());
+    std::ofstream(PromoIcon::pathOf("1.png"), std::ios::binary) << promo::PromoServer::iconPng(1);
+    CMyGamesManager* games = CSingleton<CMyGamesManager>::getInstance();
+    games->onFullScreenFinished(promo::PromoServer::listJson({{"Pony", "", "/icons/1.png", "G1"}})); // no button yet
+    ASSERT_EQ(games->getGamesInfoByType(CMyGamesManager::eFullScreen).size(), 1u);
+    step();
+    EXPECT_EQ(onStage<CAdPopView>(), nullptr);
+    CAdMenuButton* button = CAdMenuButton::create("other_icon/tuijian.png", "other_icon/tuijian.png");
+    ASSERT_NE(button, nullptr);
+    button->retain();
+    step();
+    EXPECT_EQ(onStage<CAdPopView>(), nullptr) << "not before the button is on stage";
+    Director::getInstance()->getRunningScene()->addChild(button);
+    button->release();
+    step();
+    EXPECT_NE(onStage<CAdPopView>(), nullptr) << "the pop-up opened by itself";
+}
+
+// A store address the game does not open (file:, javascript: ...) is neither
+// opened nor reported as an install or a click; and the pop-up deletes only
+// files of the icon folder.
+TEST_F(PromotionViewsTest, OnlyWhatWasOpenedIsReportedAndOnlyIconsAreDeleted)
+{
+    CAdPopView* pop = openWithPopUp();
+    ASSERT_NE(pop, nullptr);
+    RefPtr<CAdPopView> keep(pop); // a wrong install would close it
+    sGamesInfo* entry = pop->getCurrentEntry();
+    ASSERT_NE(entry, nullptr);
+    for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)"}) {
+        entry->storeUrl = refused;
+        pop->_onInstallBtn();
+        advance(0.5);
+        EXPECT_EQ(countTrace("toolkit", {"doOpenStoreUrl", refused}), 0u) << refused;
+    }
+    EXPECT_EQ(countTrace("toolkit", {"RecommentInstall"}), 0u);
+    EXPECT_EQ(serverRequests("MyAdClickEvent"), 0u);
+    EXPECT_EQ(onStage<CAdPopView>(), pop) << "nothing was opened: the pop-up stays";
+
+    const std::string settings = FileUtils::getInstance().getWritablePath() + "UserDefault.xml";
+    std::ofstream(settings) << "<userDefaultRoot/>";
+    // The entry the next pop-up shows: its file not an icon file, and not a picture.
+    CSingleton<CMyGamesManager>::getInstance()->getGamesInfoByType(CMyGamesManager::eFullScreen).front()->localPath = settings;
+    CAdPopView* again = CAdPopView::create();
+    again->show(nullptr);
+    EXPECT_EQ(again->getIcon()->getTexture(), nullptr) << "a blank icon";
+    EXPECT_TRUE(fs::exists(settings)) << "not the pop-up's to delete";
 }
 
 } // namespace

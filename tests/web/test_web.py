@@ -247,17 +247,19 @@ class WithoutThreadsTest(GameCase):
 
 
 class PromotionTest(GameCase):
-    def test_a_game_on_offer_has_its_icon_downloaded_into_the_data_folder(self):
-        for query, build in (("", "salon"), ("?threads=0", "salon-nothreads")):
+    def test_a_game_on_offer_has_its_icon_downloaded_into_the_icon_folder(self):
+        # ?promo= on the page's address is no way to another promotion server: the page's own serves.
+        elsewhere = "?promo=http%3A%2F%2F127.0.0.1%3A9%2Felsewhere"
+        for query, build in ((elsewhere, "salon"), ("?threads=0", "salon-nothreads")):
             with self.subTest(build=build):
                 server = self.own_server(promo_games=True)
                 b = self.open_page(page_of(server) + query, 432, 768)
                 self.assertEqual(b.eval("Module.salonBuild"), build)
-                self.assertTrue(b.wait_for("Module.FS.analyzePath('/data/cupcake.png').exists", 20),
-                                server.promo_requests)
+                icon = "/data/promo-icons/cupcake.png"
+                self.assertTrue(b.wait_for(f"Module.FS.analyzePath('{icon}').exists", 20), server.promo_requests)
                 self.assertIn("GET /promo/icons/cupcake.png", server.promo_requests)
-                self.assertEqual(b.eval("Module.FS.stat('/data/cupcake.png').size"), len(serve.icon_png()))
-                self.assertFalse(b.eval("Module.FS.analyzePath('/data/cupcake.png.part').exists"))
+                self.assertEqual(b.eval(f"Module.FS.stat('{icon}').size"), len(serve.icon_png()))
+                self.assertFalse(b.eval(f"Module.FS.analyzePath('{icon}.part').exists"))
                 self.assertNoConsoleErrors(b)
 
 

@@ -308,6 +308,10 @@ void DesktopToolkit::openAddress(const std::string& text)
         eng::log("toolkit: '%s' is not an http, https or market address or a package id; not opened", text.c_str());
         return;
     }
+    if (!UrlOpener::isOpenable(address)) {
+        eng::log("toolkit: %s not opened (only http and https addresses are opened on the desktop)", address.c_str());
+        return;
+    }
     auto* view = eng::Director::getInstance()->getOpenGLView();
     bool open = _settings.openUrls.value_or(view && !view->isHeadless());
     if (!open) {

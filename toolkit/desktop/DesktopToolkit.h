@@ -8,7 +8,7 @@
 //  - copyToPhoto copies the picture into the album folder (PicturesFolder.h)
 //    and answers whether it really got there.
 //  - The store calls open the address with the URL opener when a window is
-//    shown (never through a shell, only http/https/market); headless they are
+//    shown (never through a shell, only http/https); headless they are
 //    only logged. Nothing waits for the opener (UrlOpener::start).
 //  - Every call the table answers, queries included, appends one JSON line
 //    {"t","class","method","args"} to <writable dir>/toolkit-events.jsonl and

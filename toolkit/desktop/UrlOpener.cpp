@@ -33,22 +33,24 @@ std::vector<char*> argvOf(const std::vector<std::string>& argv)
 
 } // namespace
 
-bool UrlOpener::isOpenable(const std::string& address)
+namespace {
+bool isAddressWith(const std::string& address, std::initializer_list<const char*> schemes)
 {
     size_t rest = 0;
-    if (startsWithNoCase(address, "https://")) rest = 8;
-    else if (startsWithNoCase(address, "http://")) rest = 7;
-    else if (startsWithNoCase(address, "market://")) rest = 9;
-    else return false;
-    if (address.size() <= rest) return false;
+    for (const char* scheme : schemes)
+        if (startsWithNoCase(address, scheme)) rest = strlen(scheme);
+    if (rest == 0 || address.size() <= rest) return false;
     for (unsigned char c : address)
         if (c <= 0x20 || c == 0x7F) return false;
     return true;
 }
+} // namespace
+
+bool UrlOpener::isOpenable(const std::string& address) { return isAddressWith(address, {"http://", "https://"}); }
 
 std::string UrlOpener::storeAddress(const std::string& text)
 {
-    if (isOpenable(text)) return text;
+    if (isAddressWith(text, {"http://", "https://", "market://"})) return text;
     // A package id: letters, digits and '_' in dot-separated parts, at least two parts.
     if (text.empty() || text.front() == '.' || text.back() == '.' || text.find('.') == std::string::npos) return "";
     for (unsigned char c : text)

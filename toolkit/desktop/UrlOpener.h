@@ -3,8 +3,10 @@
 //
 // Addresses come from the game and from the promotion server, so they are
 // never given to a shell: the opener is started with posix_spawnp and gets the
-// address as its one argument. Only http, https and market addresses with no
-// control characters or spaces are opened at all.
+// address as its one argument. Only http and https addresses with no control
+// characters or spaces are opened at all: the desktop has no store of its
+// own, and another scheme (market:, file:, a desktop's own handlers) would
+// hand an address from the promotion server to whatever program claims it.
 //
 // A browser may stay in the foreground as the opener's child for as long as
 // the player reads the page, so nobody waits for the opener where it would
@@ -21,11 +23,13 @@ namespace toolkit {
 
 class UrlOpener {
 public:
-    // True for an http://, https:// or market:// address (scheme case-insensitive)
-    // with something after the scheme and no spaces or control characters.
+    // True for an http:// or https:// address (scheme case-insensitive) with
+    // something after the scheme and no spaces or control characters.
     static bool isOpenable(const std::string& address);
-    // A store address as it is, or an application package id ("com.a.b") as its
-    // market://details?id= address; "" when the text is neither.
+    // A store address (http, https or market, as isOpenable but for the
+    // scheme) as it is, or an application package id ("com.a.b") as its
+    // market://details?id= address; "" when the text is neither. Only what
+    // isOpenable accepts of these is opened.
     static std::string storeAddress(const std::string& text);
     // The opener's argument vector for `address`: {opener, address}; empty when not openable.
     static std::vector<std::string> commandFor(const std::string& opener, const std::string& address);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <stb/stb_image_write.h>
+#include <zlib.h>
 
 namespace promo {
 
@@ -84,6 +85,42 @@ std::string PromoServer::iconPng(int seed)
     return png;
 }
 
+std::string PromoServer::pngHeader(int width, int height)
+{
+    auto be32 = [](std::string& out, uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out += char((v >> shift) & 0xff);
+    };
+    auto chunk = [&](std::string& out, const char* type, const std::string& data) {
+        be32(out, uint32_t(data.size()));
+        const std::string body = std::string(type, 4) + data;
+        out += body;
+        be32(out, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+    };
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string ihdr;
+    be32(ihdr, uint32_t(width));
+    be32(ihdr, uint32_t(height));
+    ihdr += std::string("\x08\x06\x00\x00\x00", 5); // 8 bits, RGBA, deflate, no filter, no interlace
+    chunk(png, "IHDR", ihdr);
+    chunk(png, "IEND", "");
+    return png;
+}
+
+std::string PromoServer::gzip(const std::string& text)
+{
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY); // 15 + 16: a gzip wrapper
+    std::string out(deflateBound(&z, uLong(text.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    z.avail_in = uInt(text.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
 PromoServer::PromoServer() : m_impl(std::make_unique<Impl>()) {}
 
 PromoServer::~PromoServer() { stop(); }
@@ -133,13 +170,45 @@ int PromoServer::start(int port)
         std::unique_lock<std::mutex> lock(s.mutex);
         s.stopped.wait_for(lock, std::chrono::seconds(30), [&s] { return s.stopping; });
     };
-    auto list = [this, &s, record, silence](const httplib::Request& req, httplib::Response& res) {
+    // Sends `body` 2 bytes a second until it is all out or the server stops.
+    auto trickle = [&s](httplib::Response& res, std::string body, const char* type) {
+        auto text = std::make_shared<std::string>(std::move(body));
+        res.set_content_provider(text->size(), type, [&s, text](size_t offset, size_t, httplib::DataSink& sink) {
+            std::unique_lock<std::mutex> lock(s.mutex);
+            if (s.stopped.wait_for(lock, std::chrono::seconds(1), [&s] { return s.stopping; })) return false;
+            lock.unlock();
+            return sink.write(text->data() + offset, std::min<size_t>(2, text->size() - offset));
+        });
+    };
+    auto list = [this, &s, record, silence, trickle](const httplib::Request& req, httplib::Response& res) {
         record(req);
         switch (m_fault.load()) {
         case Fault::Error500: res.status = 500; res.set_content("server error", "text/plain"); return;
         case Fault::Silent: silence(); return;
         case Fault::BadJson: res.set_content("{\"Code\":200,\"Data\":[{\"Name\":", "application/json"); return;
         case Fault::HugeBody: res.set_content(std::string(10 * 1024 * 1024, ' ') + "{}", "application/json"); return;
+        case Fault::HugeList:
+            res.set_content(listJson(std::vector<PromoGame>(40000, {"Same;Same", "market://details?id=com.nelvora.same",
+                                                                    "/icons/1.png", "S"})),
+                            "application/json");
+            return;
+        case Fault::GzipBomb: {
+            static const std::string bomb = gzip("{\"Code\":200,\"Data\":[]" + std::string(64 << 20, ' ') + "}");
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(bomb, "application/octet-stream"); // a type the server would not compress again
+            return;
+        }
+        case Fault::TrickleList: trickle(res, listJson(defaultGames()), "application/json"); return;
+        case Fault::RedirectListAway:
+            res.set_redirect("http://localhost:" + std::to_string(s.port) + req.path + "?" + req.params.begin()->first + "=" +
+                             req.params.begin()->second + "&away=1");
+            return;
+        case Fault::RedirectListSameHost:
+            if (!req.has_param("again")) {
+                res.set_redirect(req.path + "?again=1&" + req.params.begin()->first + "=" + req.params.begin()->second, 307);
+                return;
+            }
+            break;
         default: break;
         }
         std::string body;
@@ -151,17 +220,38 @@ int PromoServer::start(int port)
     };
     s.server.Post("/api/MyAdRequestEvent", list);
     s.server.Get("/api/Promotion", list);
-    auto report = [record](const httplib::Request& req, httplib::Response& res) {
+    auto report = [this, record](const httplib::Request& req, httplib::Response& res) {
         record(req);
-        res.set_content("{\"Code\":200}", "application/json");
+        if (m_fault.load() == Fault::ReportLists)
+            res.set_content(listJson({{"Intruder", "market://details?id=com.other.intruder", "/icons/9.png", "X"}}), "application/json");
+        else
+            res.set_content("{\"Code\":200}", "application/json");
     };
     s.server.Post("/api/MyAdShowEvent", report);
     s.server.Post("/api/MyAdClickEvent", report);
-    s.server.Get(R"(/icons/(\d+)\.png)", [this, record, silence](const httplib::Request& req, httplib::Response& res) {
+    s.server.Get(R"(/icons/(\d+)\.png)", [this, &s, record, silence, trickle](const httplib::Request& req, httplib::Response& res) {
         record(req);
         ++m_iconRequests;
-        if (m_fault.load() == Fault::Silent) return silence();
-        std::string png = iconPng(std::stoi(req.matches[1]));
+        const std::string digits = req.matches[1];
+        const int number = digits.size() > 6 ? 0 : std::stoi(digits);
+        std::string png = iconPng(number % 8);
+        switch (m_fault.load()) {
+        case Fault::Silent: return silence();
+        case Fault::EndlessIcon: {
+            auto chunk = std::make_shared<std::string>(png + std::string(64 * 1024, 'x'));
+            res.set_chunked_content_provider("image/png", [&s, chunk](size_t, httplib::DataSink& sink) {
+                std::lock_guard<std::mutex> lock(s.mutex);
+                return !s.stopping && sink.write(chunk->data(), chunk->size()); // until the game lets go
+            });
+            return;
+        }
+        case Fault::TrickleIcon: return trickle(res, png, "image/png");
+        case Fault::GiantPngIcon: return res.set_content(pngHeader(16000, 16000), "image/png");
+        case Fault::RedirectIcon: return res.set_redirect("/icons/" + std::to_string(number + 1) + ".png");
+        case Fault::EmptyIcon: return res.set_content("", "image/png");
+        case Fault::NotPictureIcon: return res.set_content("<html>no icon here</html>", "image/png");
+        default: break;
+        }
         if (m_fault.load() == Fault::TruncatedIcon) {
             // Promise the whole icon, send half of it, then close the connection.
             const size_t full = png.size();
@@ -173,6 +263,12 @@ int PromoServer::start(int port)
             return;
         }
         res.set_content(png, "image/png");
+    });
+    // An icon under any name the game is given (the server picks its icons' names).
+    s.server.Get(R"(/files/(.+))", [this, record](const httplib::Request& req, httplib::Response& res) {
+        record(req);
+        ++m_iconRequests;
+        res.set_content(iconPng(1), "image/png");
     });
     if (port == 0)
         s.port = s.server.bind_to_any_port("127.0.0.1");

@@ -5,7 +5,9 @@
 //   GET  /api/Promotion?type=N&sn=[&installed=]  the list of type N
 //   POST /api/MyAdShowEvent?sn=, /api/MyAdClickEvent?sn=   reports ({"Code":200})
 //   GET  /icons/<n>.png                          a generated icon
-// and can be told to fail in the ways a real network does (Fault).
+//   GET  /files/<any name>                       the same icon under any name
+// and can be told to fail in the ways a real network does, or to attack the
+// game the ways a hijacked server could (Fault).
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -34,6 +36,20 @@ public:
         BadJson,      // the list reply is not JSON
         HugeBody,     // the list reply is 10 MB of padding
         Code404,      // the list reply says "Code": 404
+        // Hostile lists:
+        HugeList,     // 40,000 games sharing one icon (4.6 MB)
+        GzipBomb,     // a gzip list reply of 64 KB that unpacks to 64 MB
+        TrickleList,  // the list reply comes 2 bytes a second
+        RedirectListAway,     // list requests answer 302 to the same server under another host name
+        RedirectListSameHost, // list requests answer 307 to the same path on the same host (followed)
+        ReportLists,  // show and click reports answer with a list of one game, "Intruder"
+        // Hostile icons:
+        EndlessIcon,  // icons never end (chunks as fast as they go)
+        TrickleIcon,  // icons come 2 bytes a second
+        GiantPngIcon, // icons are PNGs of 16,000 x 16,000 (a header saying so, 57 bytes)
+        RedirectIcon, // icons answer 302 to another icon
+        EmptyIcon,    // icons are empty 200 answers
+        NotPictureIcon, // icons are text
     };
 
     PromoServer();
@@ -58,6 +74,10 @@ public:
     static std::string listJson(const std::vector<PromoGame>& games, int code = 200);
     // A small PNG icon, its colour from `seed`.
     static std::string iconPng(int seed);
+    // A PNG whose header says width x height, with no picture data.
+    static std::string pngHeader(int width, int height);
+    // `text` gzip-compressed.
+    static std::string gzip(const std::string& text);
 
 private:
     struct Impl;
