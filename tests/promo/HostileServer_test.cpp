@@ -274,7 +274,7 @@ TEST_F(HostileServerTest, StalePartsInTheIconFolderGoAtStartUp)
     fs::create_directories(PromoIcon::folder());
     std::ofstream(PromoIcon::pathOf("1.png.part")) << "half";
     std::ofstream(PromoIcon::pathOf("2.png"), std::ios::binary) << PromoServer::iconPng(2);
-    const std::string other = FileUtils::getInstance().getWritablePath() + "UserDefault.xml.part";
+    const std::string other = FileUtils::getInstance().getWritablePath() + "1.png.part"; // where icons used to go
     std::ofstream(other) << "not ours";
     manager();
     EXPECT_FALSE(fs::exists(PromoIcon::pathOf("1.png.part")));
