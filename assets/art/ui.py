@@ -132,7 +132,7 @@ def other_icon():
 # ---- photo ---------------------------------------------------------------------------
 
 # The score view shows the snapshot through the clip shape (this picture at
-# scale 0.6723 x 0.5994, 0.04 of the screen above the frame's centre) and lays
+# scale 0.6723 x 0.5994, 0.04 of the 1280-point design height above the frame's centre) and lays
 # the frame (same picture, scale 0.8) over it.  The window is therefore cut
 # where the clip rectangle falls: 0.840 x 0.749 of the picture, 64 px above
 # its centre.
