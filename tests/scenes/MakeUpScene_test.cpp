@@ -6,6 +6,7 @@
 #include "scenes/MakeUpFixture.h"
 #include "scenes/makeup/ShaderSprite.h"
 #include "scenes/makeup/ShowLayer.h"
+#include "support/FramePixels.h"
 
 using namespace eng;
 using testsupport::Pixel;
@@ -285,6 +286,75 @@ TEST_F(MakeUpTest, PrincessOutsideOneToThreeShowsTheThird)
         EXPECT_EQ(scene<MakeUpScene>()->getPhotoNode()->getChildren().front()->getName(), "img/Spa/shenzi_3.png");
         quit();
     }
+}
+
+// ---- what the player sees while choosing ----
+
+// The icon as drawn: its width on screen, in points.
+float drawnWidth(const MakeUpListItem* it)
+{
+    const Node* icon = it->getIcon();
+    return icon->convertToWorldSpace(Vec2(icon->getContentSize().width, 0)).x - icon->convertToWorldSpace(Vec2::ZERO).x;
+}
+
+TEST_F(MakeUpTest, TheSpotBeingPaintedStaysInSightUnderTheDraggedPicture)
+{
+    openMakeUp();
+    goToPage(6);
+    CanvasNode* lips = canvas("lipstick");
+    MakeUpListItem* it = item(true, 3);
+    ASSERT_NE(it, nullptr);
+    const Vec2 start = onScreen(it->getIcon());
+    const Vec2 lift(0, MakeUpLayer::kDragLift + MakeUpLayer::kBrushLift);
+    const Size cs = lips->getContentSize();
+    // The brush at the middle of the lips, the finger 120 points under it.
+    const Vec2 brush = lips->convertToWorldSpace(Vec2(cs.width / 2, cs.height / 2));
+    down(start);
+    move(brush - lift + Vec2(-6, 0));
+    move(brush - lift);
+    move(brush - lift + Vec2(1, 0));
+    ASSERT_NE(layer()->getDragSprite(), nullptr);
+    step();
+    const testsupport::FramePixels rubbing(view());
+    up(brush - lift + Vec2(1, 0)); // the picture goes with the finger; the strokes stay
+    step();
+    const testsupport::FramePixels after(view());
+    // The brush's disc, where the lipstick goes on.
+    int hidden = 0, seen = 0;
+    const float r = lips->getBrushRadius();
+    for (float dy = -r; dy <= r; dy += 2)
+        for (float dx = -r; dx <= r; dx += 2) {
+            if (dx * dx + dy * dy > r * r) continue;
+            ++seen;
+            hidden += !testsupport::near(rubbing.at(brush.x + dx, brush.y + dy), after.at(brush.x + dx, brush.y + dy), 3);
+        }
+    EXPECT_EQ(hidden, 0) << "of " << seen << " points of the brush's disc were covered by the dragged picture";
+}
+
+TEST_F(MakeUpTest, TheChosenLookOfADragRowIsHighlightedAtOnce)
+{
+    openMakeUp();
+    goToPage(6);
+    const float plain = drawnWidth(item(true, 1));
+    EXPECT_NEAR(drawnWidth(item(true, 0)), 1.3f * plain, 0.5f) << "the lipstick on the face from the start";
+    dragAndRub(3, "lipstick", 14, 14);
+    EXPECT_NEAR(drawnWidth(item(true, 3)), 1.3f * plain, 0.5f) << "the lipstick just rubbed in";
+    EXPECT_NEAR(drawnWidth(item(true, 0)), plain, 0.5f);
+    // A quick stroke, released while the icon's press feedback still scales back.
+    const Vec2 start = onScreen(item(true, 2)->getIcon());
+    const Vec2 lips = canvas("lipstick")->convertToWorldSpace(canvas("lipstick")->getContentSize() / 2);
+    down(start);
+    move(lips - Vec2(0, MakeUpLayer::kDragLift + MakeUpLayer::kBrushLift));
+    up(lips - Vec2(0, MakeUpLayer::kDragLift + MakeUpLayer::kBrushLift));
+    wait(0.3);
+    EXPECT_NEAR(drawnWidth(item(true, 2)), 1.3f * plain, 0.5f) << "after a quick stroke";
+    EXPECT_NEAR(drawnWidth(item(true, 3)), plain, 0.5f);
+    // Eyeshadow starts with none chosen.
+    nextPage();
+    previousPage();
+    previousPage();
+    ASSERT_EQ(layer()->getCategory(), 5);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(drawnWidth(item(true, i)), drawnWidth(item(true, 1)), 0.5f) << i;
 }
 
 } // namespace
