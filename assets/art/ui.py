@@ -207,11 +207,14 @@ def ad_pieces():
     tc = picture(200, 60, lambda c: text(c, "Quit", 100, 30, 40, WHITE, outline=PINK_D, ow=5))
     zw = picture(200, 60, lambda c: text(c, "Play", 100, 30, 40, WHITE, outline=PINK_D, ow=5))
 
-    RW, RH = 600, 420
+    # The prompt puts Later and Rate at 0.32 and 0.68 of its width and 0.18
+    # of its height: at this size they stand 20 points apart, their feet 10
+    # points above the dashed inner border (32 points in), the tick above them.
+    RW, RH = 640, 480
     rate_bg = panel(RW, RH, CREAM, LILAC, 44)
     rate_bg = _over(rate_bg, lambda c: _rate_deco(c, RW, RH))
-    gave_2 = pill(240, 90, GOLD, "#f59e5b", "Rate", 36)
-    later = pill(240, 90, LILAC, LILAC_D, "Later", 36)
+    gave_2 = pill(210, 88, GOLD, "#f59e5b", "Rate", 36)
+    later = pill(210, 88, LILAC, LILAC_D, "Later", 36)
 
     def tick(ctx):
         ctx.set_line_width(9)
