@@ -357,4 +357,51 @@ TEST_F(MakeUpTest, TheChosenLookOfADragRowIsHighlightedAtOnce)
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(drawnWidth(item(true, i)), drawnWidth(item(true, 1)), 0.5f) << i;
 }
 
+TEST_F(MakeUpTest, ShapesAndAccessoriesStayOnTheirRoundTilesInsideTheWindow)
+{
+    openMakeUp();
+    const Size w = Director::getInstance()->getWinSize();
+    auto page = [&](const char* what) {
+        // Every tile the column shows, its picture drawn and then hidden.
+        std::vector<MakeUpListItem*> shown;
+        for (int i = 0; i < 8; ++i)
+            if (MakeUpListItem* it = item(false, i); it && it->isVisible()) shown.push_back(it);
+        ASSERT_GE(shown.size(), 3u) << what;
+        step();
+        const testsupport::FramePixels drawn(view());
+        for (MakeUpListItem* it : shown) it->getIcon()->getChildByName("Sprite")->setVisible(false);
+        step();
+        const testsupport::FramePixels bare(view());
+        for (MakeUpListItem* it : shown) it->getIcon()->getChildByName("Sprite")->setVisible(true);
+        for (MakeUpListItem* it : shown) {
+            MySprite* tile = it->getIcon();
+            const Vec2 c = onScreen(tile);
+            const Vec2 edge = tile->convertToWorldSpace(Vec2(tile->getContentSize().width, 0));
+            const float r = 0.47f * (edge.x - corner(tile).x); // the tile's white ring ends there
+            if (c.y - r < 0.4f * w.height || c.y + r > 0.9f * w.height) continue; // a tile cut by the column's edge
+            EXPECT_LE(c.x + r, w.width) << what << ": a tile runs out of the window";
+            Node* picture = tile->getChildByName("Sprite");
+            const Vec2 lo = corner(picture);
+            const Vec2 hi = picture->convertToWorldSpace(Vec2(picture->getContentSize().width, picture->getContentSize().height));
+            int outside = 0;
+            for (float y = lo.y; y <= hi.y; y += 1)
+                for (float x = lo.x; x <= hi.x; x += 1) {
+                    const float dx = x - c.x, dy = y - c.y;
+                    if (dx * dx + dy * dy <= r * r) continue;
+                    outside += !testsupport::near(drawn.at(x, y), bare.at(x, y), 6);
+                }
+            EXPECT_EQ(outside, 0) << what << " " << tile->getTag() << ": points of its picture off its tile";
+        }
+    };
+    nextPage();
+    page("eyebrow shapes");
+    nextPage();
+    page("eyelash shapes");
+    goToPage(8);
+    for (int k : {1, 2, 3}) {
+        tapAccessory(k);
+        page(k == 1 ? "earrings" : k == 2 ? "necklaces" : "tattoos");
+    }
+}
+
 } // namespace
