@@ -404,4 +404,31 @@ TEST_F(MakeUpTest, ShapesAndAccessoriesStayOnTheirRoundTilesInsideTheWindow)
     }
 }
 
+TEST_F(MakeUpTest, NoBrightSeamOpensBetweenTheNeckAndTheHairBehindIt)
+{
+    auto light = [](const Pixel& p) { return 0.299f * p.r + 0.587f * p.g + 0.114f * p.b; };
+    for (int princess : {3, 1, 2}) {
+        openMakeUp(princess);
+        step();
+        const testsupport::FramePixels shown(view());
+        // The neck's middle is where the body stands (0.39 of the photo's width);
+        // between the chin and the shoulders, long hair hangs on either side of it.
+        const float neck = 0.39f * photo()->getContentSize().width;
+        for (float y = 275; y <= 310; y += 5) {
+            const Vec2 skinAt = photo()->convertToWorldSpace(Vec2(neck, y));
+            for (float side : {-1.f, 1.f}) {
+                const Vec2 hairAt = photo()->convertToWorldSpace(Vec2(neck + side * 100, y));
+                const float limit = std::max(light(shown.at(skinAt.x, skinAt.y)), light(shown.at(hairAt.x, hairAt.y))) + 24;
+                for (float t = 0; t <= 1; t += 0.005f) {
+                    const Vec2 p = skinAt + (hairAt - skinAt) * t;
+                    ASSERT_LE(light(shown.at(p.x, p.y)), limit) << "princess " << princess << ": a bright line "
+                                                                  << (p.x - skinAt.x) << " points from the neck's middle, "
+                                                                  << y << " up the photo";
+                }
+            }
+        }
+        quit();
+    }
+}
+
 } // namespace
