@@ -172,7 +172,11 @@ def earrings(ctx, n):
 
 
 def necklace(ctx, n):
-    cx, top, bot = P.CX, 300, 205 - (n % 3) * 12
+    # A short chain at the base of the neck. In the makeup scene the bottom bar
+    # hides the portrait below 219 points; the whole necklace, pendant and all,
+    # shows above it while it is chosen (the lowest pendants end at 226).
+    cx, top = P.CX, 300
+    bot = (272 - (n % 3) * 6 - 0.25 * top) / 0.75 + 10   # the chain's lowest point at 272, 266 or 260
     g = GEMS[n - 1]
     path = lambda: (ctx.move_to(cx - 62, top), ctx.curve_to(cx - 50, bot - 10, cx + 50, bot - 10, cx + 62, top))
     if n in (1, 8):   # beads

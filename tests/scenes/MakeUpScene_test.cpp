@@ -431,4 +431,41 @@ TEST_F(MakeUpTest, NoBrightSeamOpensBetweenTheNeckAndTheHairBehindIt)
     }
 }
 
+TEST_F(MakeUpTest, TheWholeNecklaceShowsAboveTheBottomBarWhileChoosing)
+{
+    openMakeUp();
+    goToPage(8);
+    tapAccessory(2);
+    ASSERT_EQ(layer()->getCategory(), 9);
+    tapItem(false, 1);
+    ASSERT_TRUE(shows(part("necklace"), "MakeUp/necklace/necklace_view/2.png")) << "chosen with the finger";
+    Node* bar = layer()->getChildByName("img/dibutiao.png");
+    ASSERT_NE(bar, nullptr);
+    const Vec2 lo = corner(bar);
+    const Vec2 hi = bar->convertToWorldSpace(Vec2(bar->getContentSize().width, bar->getContentSize().height));
+    auto* necklace = dynamic_cast<Sprite*>(part("necklace"));
+    for (int n = 1; n <= 8; ++n) {
+        necklace->setSpriteFrame(vaq_GetSpriteFrame("MakeUp/necklace/necklace_view/" + std::to_string(n) + ".png"));
+        // The necklace with the bar gone, without it, then both again with the bar.
+        bar->setVisible(false);
+        step();
+        const testsupport::FramePixels on(view());
+        necklace->setVisible(false);
+        step();
+        const testsupport::FramePixels off(view());
+        bar->setVisible(true);
+        step();
+        const testsupport::FramePixels barOff(view());
+        necklace->setVisible(true);
+        step();
+        const testsupport::FramePixels barOn(view());
+        // Necklace there, and the bar drawing the same whether it is there or not.
+        int hidden = 0;
+        for (float y = lo.y; y < hi.y; y += 1)
+            for (float x = std::max(0.f, lo.x); x < std::min(hi.x, Director::getInstance()->getWinSize().width); x += 1)
+                hidden += !testsupport::near(on.at(x, y), off.at(x, y), 6) && testsupport::near(barOn.at(x, y), barOff.at(x, y), 2);
+        EXPECT_EQ(hidden, 0) << "points of necklace " << n << " behind the bottom bar";
+    }
+}
+
 } // namespace
