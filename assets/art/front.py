@@ -130,9 +130,15 @@ def room_bg():
             ellipse(ctx, x, y, 14, 14)
             ctx.set_source(rad(x, y, 1, 14, [(0, "#ffffff"), (1, "#ffe27a")]))
             ctx.fill()
-        # a shelf of bottles on the right and plants on the left
+        # a shelf of bottles on the wall above the mirror, left of the middle:
+        # clear of the back button, the side panel, the arrows and the bottom
+        # bar of the spa and the makeup from 9:16 to 9:21 (3:4 crops the
+        # room's top off)
+        rrect(ctx, 222, 1170, 112, 10, 4)
+        col(ctx, "#f2c58c")
+        ctx.fill()
         for i, c in enumerate((PINK, MINT, LILAC, SKY)):
-            rrect(ctx, 600 + i * 24 - 40, 250, 20, 60 + (i % 2) * 20, 6)
+            rrect(ctx, 232 + i * 24, 1180, 20, 60 + (i % 2) * 20, 6)
             col(ctx, c)
             ctx.fill()
         sparkles(ctx, w, h, 30, 2, WHITE)

@@ -468,4 +468,52 @@ TEST_F(MakeUpTest, TheWholeNecklaceShowsAboveTheBottomBarWhileChoosing)
     }
 }
 
+// A screen shape, played at a smaller size of the same shape.
+struct RoomScreen {
+    const char* name;
+    int testW, testH;
+    bool cropsTopAndBottom; // 3:4: the room is scaled to the width
+};
+void PrintTo(const RoomScreen& s, std::ostream* os) { *os << s.name; }
+
+class MakeUpRoomTest : public MakeUpTest, public ::testing::WithParamInterface<RoomScreen> {};
+
+TEST_P(MakeUpRoomTest, TheBottlesOnTheWallAreNotHiddenBehindTheControls)
+{
+    setFrame(GetParam().testW, GetParam().testH);
+    openMakeUp();
+    auto bottle = [](const Pixel& p) {
+        for (Pixel c : {Pixel{0xf7, 0x9a, 0xc0, 255}, Pixel{0x9f, 0xe3, 0xc9, 255}, Pixel{0xc7, 0xb3, 0xf0, 255}, Pixel{0xa6, 0xd8, 0xf2, 255}})
+            if (testsupport::near(p, c, 3)) return true;
+        return false;
+    };
+    const Size w = Director::getInstance()->getWinSize();
+    for (int page : {1, 2, 4, 8}) { // the side panel in and out, both arrows, the accessory buttons
+        goToPage(page);
+        step();
+        const testsupport::FramePixels scene(view());
+        layer()->setVisible(false);
+        photo()->setVisible(false);
+        step();
+        const testsupport::FramePixels wall(view());
+        layer()->setVisible(true);
+        photo()->setVisible(true);
+        int seen = 0, covered = 0;
+        for (float y = 0; y < w.height; y += 1)
+            for (float x = 0; x < w.width; x += 1)
+                if (bottle(wall.at(x, y))) {
+                    ++seen;
+                    covered += !testsupport::near(scene.at(x, y), wall.at(x, y), 3);
+                }
+        if (!GetParam().cropsTopAndBottom) {
+            EXPECT_GT(seen, 300) << "page " << page << ": the bottles are on the screen";
+        }
+        EXPECT_LE(covered, seen / 50) << "page " << page << ": of " << seen << " points of bottles, " << covered << " covered";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MakeUpRoomTest,
+                         ::testing::Values(RoomScreen{"9x16", 360, 640, false}, RoomScreen{"9x19_5", 360, 780, false},
+                                           RoomScreen{"9x21", 360, 840, false}, RoomScreen{"3x4", 360, 480, true}),
+                         [](const ::testing::TestParamInfo<RoomScreen>& i) { return std::string(i.param.name); });
 } // namespace
