@@ -109,9 +109,10 @@ public:
     MySprite* getNextButton() const { return m_nextButton; }
 
     static constexpr int kAccessoryTagBase = 1000;
-    // The dragged picture rides this far above the finger, and the brush this far above the picture.
+    // The dragged picture's position rides this far above the finger, and the
+    // brush this far above that; the picture hangs under the brush, its top
+    // edge kBrushClearance below the brush's disc.
     static constexpr float kDragLift = 80, kBrushLift = 40;
-    // The gap between the brush's disc and the top edge of the dragged picture under it.
     static constexpr float kBrushClearance = 4;
 
 protected:
