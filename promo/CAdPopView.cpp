@@ -7,6 +7,8 @@
 #include "promo/PromoIcon.h"
 #include "promo/PromoReply.h"
 #include "scene/vaqNodeUtils.h"
+#include <algorithm>
+#include <vector>
 
 using namespace eng;
 
@@ -20,6 +22,8 @@ const Vec2 CAdPopView::m_installBtnPos(359, 90);
 const Vec2 CAdPopView::m_closeBtnPos(680, 672);
 const Vec2 CAdPopView::m_namePos(515, 420);
 const Size CAdPopView::m_nameDim(360, 0);
+const Size CAdPopView::m_iconBox(240, 240);
+const Size CAdPopView::m_nameBox(340, 120);
 bool CAdPopView::m_enableShowEvent = false;
 
 CAdPopView* CAdPopView::create()
@@ -81,6 +85,12 @@ void CAdPopView::show(Node* parent)
     Sprite* picture = icon && PromoIcon::fitsCaps(m_current->localPath) ? vaq_CreateSprite(m_current->localPath) : Sprite::create();
     m_icon->setVisible(true);
     m_icon->setSpriteFrame(picture->getSpriteFrame());
+    // Into its frame whatever its pixels: a 64-pixel icon would sit tiny in
+    // it, a photo-sized one cover the screen.
+    const Size iconSize = m_icon->getContentSize();
+    m_icon->setScale(iconSize.width > 0 && iconSize.height > 0
+                         ? std::min(m_iconBox.width / iconSize.width, m_iconBox.height / iconSize.height)
+                         : 1.0f);
     if (picture->getName().empty() && icon) FileUtils::getInstance().removeFile(m_current->localPath); // fetched again next time
 
     if (m_nameLabel) m_nameLabel->removeFromParent();
@@ -89,11 +99,13 @@ void CAdPopView::show(Node* parent)
     if (FileUtils::getInstance().isFileExist("fonts/jianti.ttf")) ui->fontName = "fonts/jianti.ttf";
     ui->fontSize = 50;
     m_nameLabel = vaq_CreateLabel(m_current->name);
-    m_nameLabel->setDimensions(m_nameDim.width, m_nameDim.height);
+    // Wrapped inside the plate's margin rather than at its very edge (m_nameDim).
+    m_nameLabel->setDimensions(m_nameBox.width, m_nameDim.height);
     m_nameLabel->setTextColor(Color4B(255, 255, 255, 255));
     m_nameLabel->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
     m_nameLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_nameLabel->setPosition(m_namePos);
+    fitName(m_nameLabel, m_current->name);
     getBackground()->addChild(m_nameLabel);
     ui->fontName = font; // the size stays 50, as the game has always left it
 
@@ -102,6 +114,34 @@ void CAdPopView::show(Node* parent)
 }
 
 void CAdPopView::hide() { vaqUIDialog::hide(); }
+
+void CAdPopView::fitName(Label* label, const std::string& name)
+{
+    // The label wraps at the plate's width; it is the height that spills.
+    auto fits = [&] { return label->getContentSize().height <= m_nameBox.height; };
+    for (float size = label->getSystemFontSize(); !fits() && size > kNameMinFontSize;) {
+        size = std::max(kNameMinFontSize, size - 4);
+        label->setSystemFontSize(size);
+    }
+    if (fits()) return;
+    // The longest start of the name, in whole characters, that fits with an
+    // ellipsis after it: a binary search, a layout a step, however long the name.
+    std::vector<size_t> ends; // byte length of the first 1, 2, ... characters
+    for (size_t i = 0; i < name.size(); ++i)
+        if (i + 1 == name.size() || (static_cast<unsigned char>(name[i + 1]) & 0xC0) != 0x80) ends.push_back(i + 1);
+    auto cut = [&](size_t characters) {
+        std::string kept = name.substr(0, characters ? ends[characters - 1] : 0);
+        while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+        label->setString(kept + "\u2026");
+    };
+    size_t lo = 0, hi = ends.size(); // prefix `lo` fits (none at all does), `hi` does not
+    while (hi - lo > 1) {
+        const size_t mid = (lo + hi) / 2;
+        cut(mid);
+        (fits() ? lo : hi) = mid;
+    }
+    cut(lo);
+}
 
 void CAdPopView::_onInstallBtn()
 {

@@ -8,8 +8,10 @@
 //
 // An icon file that does not load, or whose header is past the caps, shows a
 // blank icon and is deleted (only ever a file of the icon folder), so the
-// next list downloads it again. A store address the game does not open
-// (PromoReply::isStoreAddress) makes the install button do nothing.
+// next list downloads it again. An icon of any pixel size is scaled to fill
+// its frame; a name too long for its plate is set smaller, down to
+// kNameMinFontSize, then cut with an ellipsis. A store address the game does
+// not open (PromoReply::isStoreAddress) makes the install button do nothing.
 #include "engine/base/RefPtr.h"
 #include "gui/vaqUIDialog.h"
 
@@ -46,11 +48,19 @@ public:
     static const char* m_installImage;
     static const eng::Vec2 m_titlePos, m_iconPos, m_installBtnPos, m_closeBtnPos, m_namePos;
     static const eng::Size m_nameDim;
+    // The icon's square and the name's plate, centred on m_iconPos and m_namePos
+    // (the background picture's frame and plate with a margin inside).
+    static const eng::Size m_iconBox, m_nameBox;
+    // The smallest size a name is set in before it is cut with an ellipsis.
+    static constexpr float kNameMinFontSize = 30;
 
 protected:
     CAdPopView();
 
 private:
+    // Sets `name` smaller, then cut, until it fits m_nameBox.
+    static void fitName(eng::Label* label, const std::string& name);
+
     static bool m_enableShowEvent;
     eng::RefPtr<eng::CallFunc> m_closeCall;
     eng::RefPtr<eng::CallFunc> m_installCall;

@@ -11,6 +11,7 @@ import dressup_items as D
 import hair
 import makeup_items as MI
 import princess as P
+import words
 from style import (CREAM, GOLD, GOLD_D, LILAC, LILAC_D, MINT, MINT_D, PINK, PINK_D, PLUM, SKY, SKY_D, WHITE, badge,
                    crown, panel, pill, sparkle, arrow_glyph)
 
@@ -130,9 +131,15 @@ def room_bg():
             ellipse(ctx, x, y, 14, 14)
             ctx.set_source(rad(x, y, 1, 14, [(0, "#ffffff"), (1, "#ffe27a")]))
             ctx.fill()
-        # a shelf of bottles on the right and plants on the left
+        # a shelf of bottles on the wall above the mirror, left of the middle:
+        # clear of the back button, the side panel, the arrows and the bottom
+        # bar of the spa and the makeup from 9:16 to 9:21 (3:4 crops the
+        # room's top off)
+        rrect(ctx, 222, 1170, 112, 10, 4)
+        col(ctx, "#f2c58c")
+        ctx.fill()
         for i, c in enumerate((PINK, MINT, LILAC, SKY)):
-            rrect(ctx, 600 + i * 24 - 40, 250, 20, 60 + (i % 2) * 20, 6)
+            rrect(ctx, 232 + i * 24, 1180, 20, 60 + (i % 2) * 20, 6)
             col(ctx, c)
             ctx.fill()
         sparkles(ctx, w, h, 30, 2, WHITE)
@@ -327,7 +334,7 @@ def _choose(p):
                                                                             pupil=p + 1)))]
 
 
-def home_card(label, ring, art):
+def home_card(label, ring, art, font="DejaVu Sans"):
     w, h = 420, 420
 
     def draw(ctx):
@@ -344,7 +351,7 @@ def home_card(label, ring, art):
         rrect(ctx, 60, 30, w - 120, 84, 42)
         ctx.set_source(lin(0, 114, 0, 30, [(0, shade(ring, -0.05)), (1, shade(ring, -0.25))]))
         ctx.fill()
-        text(ctx, label, w / 2, 72, 46, WHITE, outline=shade(ring, -0.45), ow=6)
+        text(ctx, label, w / 2, 72, 46, WHITE, outline=shade(ring, -0.45), ow=6, font=font)
         for x, y in ((60, 370), (360, 360)):
             sparkle(ctx, x, y, 16, WHITE)
     return picture(w, h, draw)
@@ -379,11 +386,12 @@ def _dressup_art(ctx, x, y):
     crown(ctx, x + 90, y + 60, 90, 56)
 
 
-def poster(i):
+def poster(i, lang="en"):
     w, h = 640, 760
     themes = {1: ("Cake Party", "#ffb6c9", "#ffe7a8"), 2: ("Pet Spa", "#a6e8cf", "#cfe9ff"),
               3: ("Nail Studio", "#c9b3f2", "#ffd6e8")}
     title, c1, c2 = themes[i]
+    title, f = words.word(title, lang), words.font(lang)
 
     def draw(ctx):
         ctx.rectangle(0, 0, w, h)
@@ -427,11 +435,11 @@ def poster(i):
                 rrect(ctx, w / 2 - 150 + k * 62, 250 + abs(k - 2) * -20 + 40, 48, 150, 24)
                 col(ctx, ["#ff8fb8", "#b99cff", "#8fd0ff", "#8ff0c4", "#ffd36e"][k])
                 ctx.fill()
-        text(ctx, title, w / 2, 110, 72, WHITE, outline=PLUM, ow=10)
+        text(ctx, title, w / 2, 110, 72, WHITE, outline=PLUM, ow=10, font=f)
         rrect(ctx, w / 2 - 130, 600, 260, 80, 40)
         col(ctx, PINK_D)
         ctx.fill()
-        text(ctx, "FREE", w / 2, 640, 44, WHITE)
+        text(ctx, words.word("FREE", lang), w / 2, 640, 44, WHITE, font=f)
         sparkles(ctx, w, h, 20, 70 + i, WHITE, 14)
     return picture(w, h, draw)
 
@@ -447,13 +455,18 @@ def _backgrounds():
 
 def _buttons():
     out = [("file", "img/Choose/choose_left.png",
-            png_bytes(badge(130, "#ffc1dc", PINK_D, lambda c, x, y, r: arrow_glyph(c, x, y, r, WHITE, 1)))),
-           ("file", "img/Choose/kaishianniu.png", png_bytes(pill(320, 130, "#ffb3d1", PINK_D, "Start", 56)))]
-    out.append(("file", "img/Choose/spa.png", png_bytes(home_card("SPA", "#9fd4f4", _spa_art))))
-    out.append(("file", "img/Choose/makeup.png", png_bytes(home_card("MAKEUP", "#f7a8c8", _makeup_art))))
-    out.append(("file", "img/Choose/dressup.png", png_bytes(home_card("DRESS UP", "#c9b3f2", _dressup_art))))
-    for i in (1, 2, 3):
-        out.append(("file", "img/tuijian/AD_bg_0%d.jpg" % i, jpg_bytes(poster(i))))
+            png_bytes(badge(130, "#ffc1dc", PINK_D, lambda c, x, y, r: arrow_glyph(c, x, y, r, WHITE, 1))))]
+    for lang in words.LANGUAGES:   # pictures with words: one file per language
+        f, at = words.font(lang), lambda path: words.in_language(path, lang)
+        out.append(("file", at("img/Choose/kaishianniu.png"),
+                    png_bytes(pill(320, 130, "#ffb3d1", PINK_D, words.word("Start", lang), 56, font=f))))
+        out.append(("file", at("img/Choose/spa.png"), png_bytes(home_card(words.word("SPA", lang), "#9fd4f4", _spa_art, f))))
+        out.append(("file", at("img/Choose/makeup.png"),
+                    png_bytes(home_card(words.word("MAKEUP", lang), "#f7a8c8", _makeup_art, f))))
+        out.append(("file", at("img/Choose/dressup.png"),
+                    png_bytes(home_card(words.word("DRESS UP", lang), "#c9b3f2", _dressup_art, f))))
+        for i in (1, 2, 3):
+            out.append(("file", at("img/tuijian/AD_bg_0%d.jpg" % i), jpg_bytes(poster(i, lang))))
     return out
 
 

@@ -85,25 +85,50 @@ def scallops(x0, x1, y, n, depth, tilt=0.0):
     return pts
 
 
-def cut_body(ctx):
-    """Removes what the head and the neck hide of the hair behind them."""
+# The makeup scene stands the body 0.39 of the width across and the face 0.4,
+# where the spa has 0.495 and 0.5: against the face (the frame the styles are
+# drawn in) the body lies 3.6 points further left there. Cut only where the
+# neck is in the portrait, the hair would leave a sliver of the wall showing
+# beside the neck's right edge.
+MAKEUP_BODY_SHIFT = ((0.39 - 0.495) - (0.4 - 0.5)) * P.W
+
+
+def _neck_and_shoulders(ctx):
+    P.neck_path(ctx, 150)
+    P.draw_body_path(ctx)
+
+
+def cut_body(ctx, body_shift=0.0):
+    """Removes what the head and the neck hide of the hair behind them; with a
+    body shift, only where the neck and shoulders hide it at both places.
+
+    The neck's cut stops 1.5 points short of its edge: hair cut exactly along
+    the edge lets the wall show faintly through where the hair's soft edge
+    meets the body's (their coverages multiply)."""
     ctx.set_operator(cairo.OPERATOR_DEST_OUT)
     P.head_path(ctx)
     ctx.set_source_rgba(0, 0, 0, 1)
     ctx.fill()
-    P.neck_path(ctx, 150)
-    ctx.fill()
-    P.draw_body_path(ctx)
-    ctx.fill()
+    ctx.save()
+    # Each clip intersects the last: the neck and shoulders nudged every way.
+    for shift in {0.0, body_shift}:
+        for a in range(8):
+            ctx.save()
+            ctx.translate(shift + 1.5 * math.cos(a * math.pi / 4), 1.5 * math.sin(a * math.pi / 4))
+            _neck_and_shoulders(ctx)
+            ctx.restore()
+            ctx.clip()
+    ctx.paint()
+    ctx.restore()
     ctx.set_operator(cairo.OPERATOR_OVER)
 
 
-def layered(ctx, back, front, cap=(0.0, 0.0)):
+def layered(ctx, back, front, cap=(0.0, 0.0), body_shift=MAKEUP_BODY_SHIFT):
     ctx.push_group()
     cap_path(ctx, cap[0], cap[1] + 6)   # hair behind the head fills the temples
     fill_hair(ctx)
     back(ctx)
-    cut_body(ctx)
+    cut_body(ctx, body_shift)
     ctx.pop_group_to_source()
     ctx.paint()
     ctx.push_group()
@@ -320,7 +345,7 @@ STYLES = [style_1, style_2, style_3, style_4, style_5, style_6, style_7, style_8
 def spa_dry(ctx):
     edge = scallops(178, 538, 668, 6, 18)
     layered(ctx, lambda c: long_back(c, 230, 180),
-            lambda c: (front_with_fringe(c, edge, [SIDE_L, SIDE_R]), shine(c)))
+            lambda c: (front_with_fringe(c, edge, [SIDE_L, SIDE_R]), shine(c)), body_shift=0.0)
 
 
 def spa_band(ctx):
@@ -342,7 +367,7 @@ def spa_band(ctx):
         c.pop_group_to_source()
         c.paint()
         shine(c, cy=800, rx=130, ry=40)
-    layered(ctx, back, front)
+    layered(ctx, back, front, body_shift=0.0)
 
 
 def band(ctx):

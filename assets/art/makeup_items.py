@@ -172,7 +172,11 @@ def earrings(ctx, n):
 
 
 def necklace(ctx, n):
-    cx, top, bot = P.CX, 300, 205 - (n % 3) * 12
+    # A short chain at the base of the neck. In the makeup scene the bottom bar
+    # hides the portrait below 219 points; the whole necklace, pendant and all,
+    # shows above it while it is chosen (the lowest pendants end at 226).
+    cx, top = P.CX, 300
+    bot = (272 - (n % 3) * 6 - 0.25 * top) / 0.75 + 10   # the chain's lowest point at 272, 266 or 260
     g = GEMS[n - 1]
     path = lambda: (ctx.move_to(cx - 62, top), ctx.curve_to(cx - 50, bot - 10, cx + 50, bot - 10, cx + 62, top))
     if n in (1, 8):   # beads
@@ -508,8 +512,8 @@ def _icons_a():
     for n in range(1, N + 1):
         out.append(("frame", "hairStyle", "hairStyle/haircolor_icon/%d.png" % n, hair_lock_icon(hair.COLOURS[n - 1])))
         out.append(("frame", "hairStyle", "hairStyle/hairstyle_icon/%d.png" % n, hairstyle_icon(n)))
-        out.append(("frame", "MakeUp", "MakeUp/eyebrow/eyebrowstyle_icon/%d.png" % n, brow_icon(n)))
-        out.append(("frame", "MakeUp", "MakeUp/eyelash/eyelash_icon/%d.png" % n, lash_icon(n)))
+        out.append(("frame", "MakeUp", "MakeUp/eyebrow/eyebrowstyle_icon/%d.png" % n, on_tile(brow_icon(n))))
+        out.append(("frame", "MakeUp", "MakeUp/eyelash/eyelash_icon/%d.png" % n, on_tile(lash_icon(n))))
     for pattern in ("MakeUp/eyebrow/eyebrowcolor_icon/%d.png", "MakeUp/eyelash/eyelashcolor/%d.png"):
         out.append(("frame", "MakeUp", pattern % 0, swatch_base()))
         out.append(("frame", "MakeUp", pattern % 1, swatch_mask()))
@@ -529,11 +533,11 @@ def _icons_b():
         out.append(("frame", "MakeUp2", "MakeUp/lipstick/lipstick_icon/%d.png" % n, lipstick_icon(n)))
         out.append(("frame", "MakeUp2", "MakeUp/blusher/blusher_icon/%d.png" % n, blush_icon(n)))
         out.append(("frame", "MakeUp3", "MakeUp/earrings/earrings_icon/%d.png" % n,
-                    portrait_bit(lambda c, n=n: earrings_one(c, n), 100)))
+                    on_tile(portrait_bit(lambda c, n=n: earrings_one(c, n), 100))))
         out.append(("frame", "MakeUp3", "MakeUp/necklace/necklace_icon/%d.png" % n,
-                    shrink(portrait_bit(lambda c, n=n: necklace(c, n), 100), 100)))
+                    on_tile(shrink(portrait_bit(lambda c, n=n: necklace(c, n), 100), 100))))
         out.append(("frame", "MakeUp3", "MakeUp/tattoo/tattoo_icon/%d.png" % n,
-                    grow(portrait_bit(lambda c, n=n: tattoo(c, n), 100), 70)))
+                    on_tile(grow(portrait_bit(lambda c, n=n: tattoo(c, n), 100), 70))))
     return out
 
 
@@ -546,6 +550,22 @@ def earrings_one(c, n):
 def shrink(rgba, box):
     h, w = rgba.shape[:2]
     k = min(1.0, box / max(w, h))
+    if k >= 1.0:
+        return rgba
+    return picture(int(w * k) + 2, int(h * k) + 2, lambda c: fit(c, rgba, (w * k + 2) / 2, (h * k + 2) / 2, max(w, h) * k))
+
+
+def on_tile(rgba, radius=52):
+    """A side-column picture scaled down until its ink lies within `radius` of
+    its centre: the round tile it sits on (MakeUp/mk_icon_di.png, its inner
+    disc 55 across the middle, the picture set 4 points right of centre)
+    then holds it whole."""
+    h, w = rgba.shape[:2]
+    ys, xs = np.nonzero(rgba[..., 3] > 8)
+    if len(xs) == 0:
+        return rgba
+    reach = float(np.sqrt(((xs + 0.5 - w / 2) ** 2 + (ys + 0.5 - h / 2) ** 2).max()))
+    k = min(1.0, radius / reach)
     if k >= 1.0:
         return rgba
     return picture(int(w * k) + 2, int(h * k) + 2, lambda c: fit(c, rgba, (w * k + 2) / 2, (h * k + 2) / 2, max(w, h) * k))

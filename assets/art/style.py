@@ -52,7 +52,7 @@ def badge(size, top, bottom, glyph, ring=WHITE):
     return picture(s, s, draw)
 
 
-def pill(w, h, top, bottom, label=None, size=None, glyph=None, text_color=WHITE, outline=None):
+def pill(w, h, top, bottom, label=None, size=None, glyph=None, text_color=WHITE, outline=None, font="DejaVu Sans"):
     """Rounded 'candy' button with an optional label."""
     def draw(ctx):
         x, y, ww, hh = 6, 10, w - 12, h - 16
@@ -70,7 +70,7 @@ def pill(w, h, top, bottom, label=None, size=None, glyph=None, text_color=WHITE,
             glyph(ctx, w / 2, y + hh / 2)
         if label:
             text(ctx, label, w / 2, y + hh / 2 - 1, size or hh * 0.42, text_color,
-                 outline=outline or shade(bottom, -0.35), ow=5)
+                 outline=outline or shade(bottom, -0.35), ow=5, font=font)
     return picture(w, h, draw)
 
 

@@ -5,6 +5,7 @@ import cairo
 
 from assetgen.canvas import col, ellipse, lin, picture, rad, rrect, shade, star, text, heart, png_bytes, jpg_bytes
 import style
+import words
 from style import (PINK, PINK_D, LILAC, LILAC_D, MINT, MINT_D, SKY, SKY_D, GOLD, GOLD_D, CREAM, PLUM, WHITE,
                    PEACH, badge, pill, panel, arrow_glyph, sparkle, crown)
 
@@ -132,7 +133,7 @@ def other_icon():
 # ---- photo ---------------------------------------------------------------------------
 
 # The score view shows the snapshot through the clip shape (this picture at
-# scale 0.6723 x 0.5994, 0.04 of the screen above the frame's centre) and lays
+# scale 0.6723 x 0.5994, 0.04 of the 1280-point design height above the frame's centre) and lays
 # the frame (same picture, scale 0.8) over it.  The window is therefore cut
 # where the clip rectangle falls: 0.840 x 0.749 of the picture, 64 px above
 # its centre.
@@ -174,10 +175,12 @@ def photo_frame():
 
 
 def photo():
-    save_btn = pill(260, 96, MINT, MINT_D, "Save", 38)
-    return [("frame", "Photo", "Photo/photo_icon.png", badge(150, PINK, PINK_D, _camera)),
-            ("frame", "Photo", "Photo/paizhaodi.png", photo_frame()),
-            ("frame", "Photo", "Photo/baocun.png", save_btn)]
+    out = [("frame", "Photo", "Photo/photo_icon.png", badge(150, PINK, PINK_D, _camera)),
+           ("frame", "Photo", "Photo/paizhaodi.png", photo_frame())]
+    for lang in words.LANGUAGES:   # words: a file per language, found through its folder
+        save_btn = pill(260, 96, MINT, MINT_D, words.word("Save", lang), 38, font=words.font(lang))
+        out.append(("file", words.in_language("Photo/baocun.png", lang), png_bytes(save_btn)))
+    return out
 
 
 # ---- promotion pop-up, exit dialog, rate prompt ---------------------------------------
@@ -185,7 +188,6 @@ def photo():
 def ad_pieces():
     W, H = 720, 760
     bg = _over(panel(W, H, CREAM, PINK, 56), _ad_slots)
-    title = pill(420, 110, GOLD, "#f59e5b", "More Games", 44)
 
     def close_draw(ctx):
         ellipse(ctx, 36, 36, 32, 32)
@@ -202,16 +204,7 @@ def ad_pieces():
             ctx.line_to(36 + 11, 36 + 11 * s)
             ctx.stroke()
     close = picture(72, 72, close_draw)
-    install = pill(340, 110, MINT, MINT_D, "Install", 44)
     ad_btn = pill(300, 110, PINK, PINK_D)
-    tc = picture(200, 60, lambda c: text(c, "Quit", 100, 30, 40, WHITE, outline=PINK_D, ow=5))
-    zw = picture(200, 60, lambda c: text(c, "Play", 100, 30, 40, WHITE, outline=PINK_D, ow=5))
-
-    RW, RH = 600, 420
-    rate_bg = panel(RW, RH, CREAM, LILAC, 44)
-    rate_bg = _over(rate_bg, lambda c: _rate_deco(c, RW, RH))
-    gave_2 = pill(240, 90, GOLD, "#f59e5b", "Rate", 36)
-    later = pill(240, 90, LILAC, LILAC_D, "Later", 36)
 
     def tick(ctx):
         ctx.set_line_width(9)
@@ -223,14 +216,36 @@ def ad_pieces():
         ctx.line_to(48, 44)
         ctx.stroke()
     select = picture(56, 56, tick)
-    pieces = {"ad_bg.png": bg, "ad_title.png": title, "ad_closeBtn.png": close, "ad_install.png": install,
-              "AD_btn.png": ad_btn, "ad_tc.png": tc, "ad_zw.png": zw,
-              "gave_1.png": rate_bg, "gave_2.png": gave_2, "later.png": later, "select.png": select}
+    pieces = {"ad_bg.png": bg, "ad_closeBtn.png": close, "AD_btn.png": ad_btn, "select.png": select}
     out = []
     for k, v in pieces.items():
         out.append(("frame", "Dialog", k, v))
         out.append(("file", k, png_bytes(v)))
+    # Pictures with words are files only, one per language: a sprite frame
+    # would be found before the language folder's file.
+    for lang in words.LANGUAGES:
+        f = words.font(lang)
+        worded = {
+            "ad_title.png": pill(420, 110, GOLD, "#f59e5b", words.word("More Games", lang), 44, font=f),
+            "ad_install.png": pill(340, 110, MINT, MINT_D, words.word("Install", lang), 44, font=f),
+            "ad_tc.png": picture(200, 60, lambda c: text(c, words.word("Quit", lang), 100, 30, 40, WHITE, font=f,
+                                                         outline=PINK_D, ow=5)),
+            "ad_zw.png": picture(200, 60, lambda c: text(c, words.word("Play", lang), 100, 30, 40, WHITE, font=f,
+                                                         outline=PINK_D, ow=5)),
+            # The prompt puts Later and Rate at 0.32 and 0.68 of its width and
+            # 0.18 of its height: at this size they stand 20 points apart, their
+            # feet 10 points above the dashed inner border (32 points in), the
+            # tick above them.
+            "gave_1.png": _over(panel(RW, RH, CREAM, LILAC, 44), lambda c: _rate_deco(c, RW, RH, lang)),
+            "gave_2.png": pill(210, 88, GOLD, "#f59e5b", words.word("Rate", lang), 36, font=f),
+            "later.png": pill(210, 88, LILAC, LILAC_D, words.word("Later", lang), 36, font=f),
+        }
+        for k, v in worded.items():
+            out.append(("file", words.in_language(k, lang), png_bytes(v)))
     return out
+
+
+RW, RH = 640, 480   # the rate prompt
 
 
 def _over(rgba, draw):
@@ -260,8 +275,9 @@ def _ad_slots(ctx):
         style.sparkle(ctx, x, 300, 10, GOLD)
 
 
-def _rate_deco(ctx, W, H):
-    text(ctx, "Do you like the game?", W / 2, H * 0.78, 34, PLUM, bold=True)
+def _rate_deco(ctx, W, H, lang):
+    f = words.font(lang)
+    text(ctx, words.word("Do you like the game?", lang), W / 2, H * 0.78, 34, PLUM, bold=True, font=f)
     for i in range(5):
         star(ctx, W / 2 + (i - 2) * 64, H * 0.56, 28, 13)
         col(ctx, GOLD)
@@ -276,27 +292,34 @@ def _rate_deco(ctx, W, H):
     col(ctx, LILAC_D)
     ctx.set_line_width(4)
     ctx.stroke()
-    text(ctx, "Don't ask again", W * 0.11 + 150, H * 0.33, 26, PLUM, bold=False)
+    label = words.word("Don't ask again", lang)
+    ctx.save()   # set just right of the box, whatever its length
+    ctx.select_font_face(f, cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_NORMAL)
+    ctx.set_font_size(26)
+    width = ctx.text_extents(label)[2]
+    ctx.restore()
+    text(ctx, label, W * 0.11 + 22 + 16 + width / 2, H * 0.33, 26, PLUM, bold=False, font=f)
 
 
 # ---- logo, title, next button ----------------------------------------------------------
 
-def logo():
+def logo(lang):
     W, H = 520, 360
+    f = words.font(lang)
 
     def draw(ctx):
         ellipse(ctx, W / 2, H / 2 - 10, 230, 150)
         ctx.set_source(rad(W / 2, H / 2, 20, 230, [(0, "#fff0f7"), (1, "#ffd6e8")]))
         ctx.fill()
         crown(ctx, W / 2, H - 78, 120, 78)
-        text(ctx, "Princess", W / 2, H / 2 + 8, 74, PINK_D, outline=WHITE, ow=10)
-        text(ctx, "Beauty Salon", W / 2, H / 2 - 62, 50, LILAC_D, outline=WHITE, ow=8)
+        text(ctx, words.word("Princess", lang), W / 2, H / 2 + 8, 74, PINK_D, outline=WHITE, ow=10, font=f)
+        text(ctx, words.word("Beauty Salon", lang), W / 2, H / 2 - 62, 50, LILAC_D, outline=WHITE, ow=8, font=f)
         for x, y, r in ((70, 250, 20), (450, 260, 16), (90, 70, 14), (440, 80, 22)):
             sparkle(ctx, x, y, r, GOLD)
     return picture(W, H, draw)
 
 
-def title():
+def title(lang):
     W, H = 640, 300
 
     def draw(ctx):
@@ -307,7 +330,8 @@ def title():
         ctx.set_line_width(8)
         ctx.stroke()
         crown(ctx, W / 2, 228, 110, 70)
-        text(ctx, "Choose Your Princess", W / 2, 116, 44, WHITE, outline=PINK_D, ow=8)
+        text(ctx, words.word("Choose Your Princess", lang), W / 2, 116, 44, WHITE, outline=PINK_D, ow=8,
+             font=words.font(lang))
         for x, y, r in ((40, 230, 22), (600, 236, 18), (580, 30, 14), (70, 26, 12)):
             sparkle(ctx, x, y, r, GOLD)
     return picture(W, H, draw)
@@ -318,9 +342,11 @@ def next_button():
 
 
 def loose():
-    return [("file", "logo.png", png_bytes(logo())),
-            ("file", "biaoti.png", png_bytes(title())),
-            ("file", "show_next.png", png_bytes(next_button()))]
+    out = [("file", "show_next.png", png_bytes(next_button()))]
+    for lang in words.LANGUAGES:
+        out += [("file", words.in_language("logo.png", lang), png_bytes(logo(lang))),
+                ("file", words.in_language("biaoti.png", lang), png_bytes(title(lang)))]
+    return out
 
 
 def jobs():

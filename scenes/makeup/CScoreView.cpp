@@ -6,6 +6,7 @@
 #include "platform/CPlatformDelegate.h"
 #include "scene/vaqNodeUtils.h"
 #include "scenes/makeup/ShowToast.h"
+#include <algorithm>
 
 using namespace eng;
 
@@ -38,21 +39,40 @@ void CScoreView::onEnter()
     Scale9Sprite* bg = getBackground();
     if (!bg || !m_photo) return;
 
+    // The frame's window lies 0.04 of the design height above the frame's
+    // centre, wherever the frame stands: the clip shape is placed from the
+    // frame, not from the background, whose height follows the screen (from
+    // 0.54 of a 9:19.5 screen a 16-pixel band of the live screen showed
+    // between the photo and the frame).
+    const Size design = *GameConfig::getDesignDeviceSize();
+    const Vec2 frameAt = perVec(0.5f, 0.5f, bg);
+    const Vec2 windowAt = frameAt + Vec2(0, 0.04f * design.height);
+
     Sprite* window = vaq_CreateSprite("Photo/paizhaodi.png");
     window->setScale(0.6723f, 0.5994f);
-    window->setPosition(perVec(0.5f, 0.54f, bg));
+    window->setPosition(windowAt);
     ClippingNode* clip = ClippingNode::create(window);
     bg->addChild(clip);
 
-    // The capture, at the frame's size, seen through the frame's window.
+    // The capture, seen through the frame's window: at 538/720 × 0.81 of its
+    // size, 0.02 of the screen above the window, grown and moved only as far
+    // as needed to fill the window on any screen.
     Sprite* photo = m_photo.get();
     photo->removeFromParent();
-    photo->setPosition(perVec(0.5f, 0.56f, bg));
-    photo->setScale(538.0f / GameConfig::getDesignDeviceSize()->width * 0.81f);
+    const Size shot = photo->getContentSize();
+    const Size hole(window->getContentSize().width * window->getScaleX(), window->getContentSize().height * window->getScaleY());
+    float scale = 538.0f / design.width * 0.81f;
+    if (shot.width > 0 && shot.height > 0) scale = std::max({scale, hole.width / shot.width, hole.height / shot.height});
+    photo->setScale(scale);
+    Vec2 at = perVec(0.5f, 0.56f, bg);
+    const Vec2 slack((shot.width * scale - hole.width) / 2, (shot.height * scale - hole.height) / 2);
+    if (slack.x >= 0) at.x = std::clamp(at.x, windowAt.x - slack.x, windowAt.x + slack.x);
+    if (slack.y >= 0) at.y = std::clamp(at.y, windowAt.y - slack.y, windowAt.y + slack.y);
+    photo->setPosition(at);
     clip->addChild(photo);
 
     Sprite* frame = vaq_CreateSprite("Photo/paizhaodi.png");
-    frame->setPosition(perVec(0.5f, 0.5f, bg));
+    frame->setPosition(frameAt);
     frame->setScale(0.8f);
     bg->addChild(frame);
 

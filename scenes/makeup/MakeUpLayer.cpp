@@ -242,6 +242,7 @@ void MakeUpLayer::processCell(bool bottomRow)
         item->setSelectCallback([this](Ref* s) { onSelectStateW(s); });
         item->onScaleShow(i == int(choice.first) - 1);
     } else {
+        item->onScaleShow(i == int(choice.first) - 1); // the current look, as the tap rows show theirs
         item->setTouchBeganCallback([this](Touch* t, Event* e) { return onTouchBegan(t, e); });
         item->setTouchMovedCallback([this](Touch* t, Event* e) { onTouchMoved(t, e); });
         item->setTouchEndedCallback([this](Touch* t, Event* e) { onTouchEnded(t, e); });
@@ -334,12 +335,19 @@ bool MakeUpLayer::onTouchBegan(Touch* touch, Event* event)
     m_lastTouch = touch->getLocation();
     m_isDragging = true;
     adjustChild(icon->getTag());
+    if (m_bottomRow) m_bottomRow->onShowTable(); // the chosen item is highlighted at once, as in the tap rows
     if (!m_dragSprite) {
         m_dragSprite = Sprite::createWithSpriteFrame(icon->getSpriteFrame());
         const Size& s = icon->getContentSize();
         m_dragSprite->setPosition(convertToNodeSpace(icon->convertToWorldSpace(Vec2(s.width / 2, s.height / 2))) +
                                   Vec2(0, kDragLift));
         m_dragSprite->setName("MoveSprite");
+        // The picture hangs under the brush, its top edge clear of the brush's
+        // disc: centred 40 points under the brush, a 120-point picture would
+        // hide the very spot being painted.
+        const float h = m_dragSprite->getContentSize().height;
+        const float radius = m_canvas ? m_canvas->getBrushRadius() : 0;
+        if (h > 0) m_dragSprite->setAnchorPoint(Vec2(0.5f, 1 - (kBrushLift - radius - kBrushClearance) / h));
         addChild(m_dragSprite);
         if (m_category == 2 || m_category == 3) {
             if (ShaderSprite* tint = ShaderSprite::createTinted(MakeUpListItem::swatchMaskName(m_category),
@@ -409,7 +417,10 @@ void MakeUpLayer::onTouchEnded(Touch*, Event*)
 
 void MakeUpLayer::onEndEnabled(Touch*, Event*)
 {
-    if (m_bottomRow && !m_bottomRow->getTableView()->isTouchEnabled()) m_bottomRow->getTableView()->setTouchEnabled(true);
+    if (!m_bottomRow) return;
+    if (!m_bottomRow->getTableView()->isTouchEnabled()) m_bottomRow->getTableView()->setTouchEnabled(true);
+    // Again once the icon's press feedback is over, which scaled the dragged icon back.
+    m_bottomRow->onShowTable();
 }
 
 // ---- pages ----

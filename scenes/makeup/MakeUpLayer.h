@@ -7,8 +7,9 @@
 // and a vertical side column in a panel that slides in from the right
 // (shapes, styles, accessories). An empty list is not shown; with no side
 // column the panel hides. Items apply by a tap (the face part's picture is
-// swapped) or by a drag: the item's picture follows the finger 80 points above
-// it and rubs the page's canvas 40 points above that, revealing the new look.
+// swapped) or by a drag: the finger rubs the page's canvas 120 points above
+// itself, revealing the new look, with the item's picture hanging just under
+// that brush point, so the spot being painted stays in sight.
 //
 //   category   bottom row              side column
 //   1 hair     tap: colour             tap: style
@@ -108,8 +109,11 @@ public:
     MySprite* getNextButton() const { return m_nextButton; }
 
     static constexpr int kAccessoryTagBase = 1000;
-    // The dragged picture rides this far above the finger, and the brush this far above the picture.
+    // The dragged picture's position rides this far above the finger, and the
+    // brush this far above that; the picture hangs under the brush, its top
+    // edge kBrushClearance below the brush's disc.
     static constexpr float kDragLift = 80, kBrushLift = 40;
+    static constexpr float kBrushClearance = 4;
 
 protected:
     MakeUpLayer();

@@ -148,7 +148,10 @@ void MakeUpListItem::onSelectShow(bool show)
 
 void MakeUpListItem::onScaleShow(bool show)
 {
-    if (m_icon) m_icon->setScale(show ? 1.3f : 1.0f);
+    if (!m_icon) return;
+    // A press feedback still scaling back would undo the highlight.
+    m_icon->stopAllActions();
+    m_icon->setScale(show ? 1.3f : 1.0f);
 }
 
 void MakeUpListItem::onSelectClick(Ref* sender)

@@ -6,6 +6,7 @@
 #include "scenes/MakeUpFixture.h"
 #include "scenes/makeup/ShaderSprite.h"
 #include "scenes/makeup/ShowLayer.h"
+#include "support/FramePixels.h"
 
 using namespace eng;
 using testsupport::Pixel;
@@ -287,4 +288,232 @@ TEST_F(MakeUpTest, PrincessOutsideOneToThreeShowsTheThird)
     }
 }
 
+// ---- what the player sees while choosing ----
+
+// The icon as drawn: its width on screen, in points.
+float drawnWidth(const MakeUpListItem* it)
+{
+    const Node* icon = it->getIcon();
+    return icon->convertToWorldSpace(Vec2(icon->getContentSize().width, 0)).x - icon->convertToWorldSpace(Vec2::ZERO).x;
+}
+
+TEST_F(MakeUpTest, TheSpotBeingPaintedStaysInSightUnderTheDraggedPicture)
+{
+    openMakeUp();
+    goToPage(6);
+    CanvasNode* lips = canvas("lipstick");
+    MakeUpListItem* it = item(true, 3);
+    ASSERT_NE(it, nullptr);
+    const Vec2 start = onScreen(it->getIcon());
+    const Vec2 lift(0, MakeUpLayer::kDragLift + MakeUpLayer::kBrushLift);
+    const Size cs = lips->getContentSize();
+    // The brush at the middle of the lips, the finger 120 points under it.
+    const Vec2 brush = lips->convertToWorldSpace(Vec2(cs.width / 2, cs.height / 2));
+    down(start);
+    move(brush - lift + Vec2(-6, 0));
+    move(brush - lift);
+    move(brush - lift + Vec2(1, 0));
+    ASSERT_NE(layer()->getDragSprite(), nullptr);
+    step();
+    const testsupport::FramePixels rubbing(view());
+    up(brush - lift + Vec2(1, 0)); // the picture goes with the finger; the strokes stay
+    step();
+    const testsupport::FramePixels after(view());
+    // The brush's disc, where the lipstick goes on.
+    int hidden = 0, seen = 0;
+    const float r = lips->getBrushRadius();
+    for (float dy = -r; dy <= r; dy += 2)
+        for (float dx = -r; dx <= r; dx += 2) {
+            if (dx * dx + dy * dy > r * r) continue;
+            ++seen;
+            hidden += !testsupport::near(rubbing.at(brush.x + dx, brush.y + dy), after.at(brush.x + dx, brush.y + dy), 3);
+        }
+    EXPECT_EQ(hidden, 0) << "of " << seen << " points of the brush's disc were covered by the dragged picture";
+}
+
+TEST_F(MakeUpTest, TheChosenLookOfADragRowIsHighlightedAtOnce)
+{
+    openMakeUp();
+    goToPage(6);
+    const float plain = drawnWidth(item(true, 1));
+    EXPECT_NEAR(drawnWidth(item(true, 0)), 1.3f * plain, 0.5f) << "the lipstick on the face from the start";
+    dragAndRub(3, "lipstick", 14, 14);
+    EXPECT_NEAR(drawnWidth(item(true, 3)), 1.3f * plain, 0.5f) << "the lipstick just rubbed in";
+    EXPECT_NEAR(drawnWidth(item(true, 0)), plain, 0.5f);
+    // A quick stroke, released while the icon's press feedback still scales back.
+    const Vec2 start = onScreen(item(true, 2)->getIcon());
+    const Vec2 lips = canvas("lipstick")->convertToWorldSpace(canvas("lipstick")->getContentSize() / 2);
+    down(start);
+    move(lips - Vec2(0, MakeUpLayer::kDragLift + MakeUpLayer::kBrushLift));
+    up(lips - Vec2(0, MakeUpLayer::kDragLift + MakeUpLayer::kBrushLift));
+    wait(0.3);
+    EXPECT_NEAR(drawnWidth(item(true, 2)), 1.3f * plain, 0.5f) << "after a quick stroke";
+    EXPECT_NEAR(drawnWidth(item(true, 3)), plain, 0.5f);
+    // Eyeshadow starts with none chosen.
+    nextPage();
+    previousPage();
+    previousPage();
+    ASSERT_EQ(layer()->getCategory(), 5);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(drawnWidth(item(true, i)), drawnWidth(item(true, 1)), 0.5f) << i;
+}
+
+TEST_F(MakeUpTest, ShapesAndAccessoriesStayOnTheirRoundTilesInsideTheWindow)
+{
+    openMakeUp();
+    const Size w = Director::getInstance()->getWinSize();
+    auto page = [&](const char* what) {
+        // Every tile the column shows, its picture drawn and then hidden.
+        std::vector<MakeUpListItem*> shown;
+        for (int i = 0; i < 8; ++i)
+            if (MakeUpListItem* it = item(false, i); it && it->isVisible()) shown.push_back(it);
+        ASSERT_GE(shown.size(), 3u) << what;
+        step();
+        const testsupport::FramePixels drawn(view());
+        for (MakeUpListItem* it : shown) it->getIcon()->getChildByName("Sprite")->setVisible(false);
+        step();
+        const testsupport::FramePixels bare(view());
+        for (MakeUpListItem* it : shown) it->getIcon()->getChildByName("Sprite")->setVisible(true);
+        for (MakeUpListItem* it : shown) {
+            MySprite* tile = it->getIcon();
+            const Vec2 c = onScreen(tile);
+            const Vec2 edge = tile->convertToWorldSpace(Vec2(tile->getContentSize().width, 0));
+            const float r = 0.47f * (edge.x - corner(tile).x); // the tile's white ring ends there
+            if (c.y - r < 0.4f * w.height || c.y + r > 0.9f * w.height) continue; // a tile cut by the column's edge
+            EXPECT_LE(c.x + r, w.width) << what << ": a tile runs out of the window";
+            Node* picture = tile->getChildByName("Sprite");
+            const Vec2 lo = corner(picture);
+            const Vec2 hi = picture->convertToWorldSpace(Vec2(picture->getContentSize().width, picture->getContentSize().height));
+            int outside = 0;
+            for (float y = lo.y; y <= hi.y; y += 1)
+                for (float x = lo.x; x <= hi.x; x += 1) {
+                    const float dx = x - c.x, dy = y - c.y;
+                    if (dx * dx + dy * dy <= r * r) continue;
+                    outside += !testsupport::near(drawn.at(x, y), bare.at(x, y), 6);
+                }
+            EXPECT_EQ(outside, 0) << what << " " << tile->getTag() << ": points of its picture off its tile";
+        }
+    };
+    nextPage();
+    page("eyebrow shapes");
+    nextPage();
+    page("eyelash shapes");
+    goToPage(8);
+    for (int k : {1, 2, 3}) {
+        tapAccessory(k);
+        page(k == 1 ? "earrings" : k == 2 ? "necklaces" : "tattoos");
+    }
+}
+
+TEST_F(MakeUpTest, NoBrightSeamOpensBetweenTheNeckAndTheHairBehindIt)
+{
+    auto light = [](const Pixel& p) { return 0.299f * p.r + 0.587f * p.g + 0.114f * p.b; };
+    for (int princess : {3, 1, 2}) {
+        openMakeUp(princess);
+        step();
+        const testsupport::FramePixels shown(view());
+        // The neck's middle is where the body stands (0.39 of the photo's width);
+        // between the chin and the shoulders, long hair hangs on either side of it.
+        const float neck = 0.39f * photo()->getContentSize().width;
+        for (float y = 275; y <= 310; y += 5) {
+            const Vec2 skinAt = photo()->convertToWorldSpace(Vec2(neck, y));
+            for (float side : {-1.f, 1.f}) {
+                const Vec2 hairAt = photo()->convertToWorldSpace(Vec2(neck + side * 100, y));
+                const float limit = std::max(light(shown.at(skinAt.x, skinAt.y)), light(shown.at(hairAt.x, hairAt.y))) + 24;
+                for (float t = 0; t <= 1; t += 0.005f) {
+                    const Vec2 p = skinAt + (hairAt - skinAt) * t;
+                    ASSERT_LE(light(shown.at(p.x, p.y)), limit) << "princess " << princess << ": a bright line "
+                                                                  << (p.x - skinAt.x) << " points from the neck's middle, "
+                                                                  << y << " up the photo";
+                }
+            }
+        }
+        quit();
+    }
+}
+
+TEST_F(MakeUpTest, TheWholeNecklaceShowsAboveTheBottomBarWhileChoosing)
+{
+    openMakeUp();
+    goToPage(8);
+    tapAccessory(2);
+    ASSERT_EQ(layer()->getCategory(), 9);
+    tapItem(false, 1);
+    ASSERT_TRUE(shows(part("necklace"), "MakeUp/necklace/necklace_view/2.png")) << "chosen with the finger";
+    Node* bar = layer()->getChildByName("img/dibutiao.png");
+    ASSERT_NE(bar, nullptr);
+    const Vec2 lo = corner(bar);
+    const Vec2 hi = bar->convertToWorldSpace(Vec2(bar->getContentSize().width, bar->getContentSize().height));
+    auto* necklace = dynamic_cast<Sprite*>(part("necklace"));
+    for (int n = 1; n <= 8; ++n) {
+        necklace->setSpriteFrame(vaq_GetSpriteFrame("MakeUp/necklace/necklace_view/" + std::to_string(n) + ".png"));
+        // The necklace with the bar gone, without it, then both again with the bar.
+        bar->setVisible(false);
+        step();
+        const testsupport::FramePixels on(view());
+        necklace->setVisible(false);
+        step();
+        const testsupport::FramePixels off(view());
+        bar->setVisible(true);
+        step();
+        const testsupport::FramePixels barOff(view());
+        necklace->setVisible(true);
+        step();
+        const testsupport::FramePixels barOn(view());
+        // Necklace there, and the bar drawing the same whether it is there or not.
+        int hidden = 0;
+        for (float y = lo.y; y < hi.y; y += 1)
+            for (float x = std::max(0.f, lo.x); x < std::min(hi.x, Director::getInstance()->getWinSize().width); x += 1)
+                hidden += !testsupport::near(on.at(x, y), off.at(x, y), 6) && testsupport::near(barOn.at(x, y), barOff.at(x, y), 2);
+        EXPECT_EQ(hidden, 0) << "points of necklace " << n << " behind the bottom bar";
+    }
+}
+
+// A screen shape, played at a smaller size of the same shape.
+struct RoomScreen {
+    const char* name;
+    int testW, testH;
+    bool cropsTopAndBottom; // 3:4: the room is scaled to the width
+};
+void PrintTo(const RoomScreen& s, std::ostream* os) { *os << s.name; }
+
+class MakeUpRoomTest : public MakeUpTest, public ::testing::WithParamInterface<RoomScreen> {};
+
+TEST_P(MakeUpRoomTest, TheBottlesOnTheWallAreNotHiddenBehindTheControls)
+{
+    setFrame(GetParam().testW, GetParam().testH);
+    openMakeUp();
+    auto bottle = [](const Pixel& p) {
+        for (Pixel c : {Pixel{0xf7, 0x9a, 0xc0, 255}, Pixel{0x9f, 0xe3, 0xc9, 255}, Pixel{0xc7, 0xb3, 0xf0, 255}, Pixel{0xa6, 0xd8, 0xf2, 255}})
+            if (testsupport::near(p, c, 3)) return true;
+        return false;
+    };
+    const Size w = Director::getInstance()->getWinSize();
+    for (int page : {1, 2, 4, 8}) { // the side panel in and out, both arrows, the accessory buttons
+        goToPage(page);
+        step();
+        const testsupport::FramePixels scene(view());
+        layer()->setVisible(false);
+        photo()->setVisible(false);
+        step();
+        const testsupport::FramePixels wall(view());
+        layer()->setVisible(true);
+        photo()->setVisible(true);
+        int seen = 0, covered = 0;
+        for (float y = 0; y < w.height; y += 1)
+            for (float x = 0; x < w.width; x += 1)
+                if (bottle(wall.at(x, y))) {
+                    ++seen;
+                    covered += !testsupport::near(scene.at(x, y), wall.at(x, y), 3);
+                }
+        if (!GetParam().cropsTopAndBottom) {
+            EXPECT_GT(seen, 300) << "page " << page << ": the bottles are on the screen";
+        }
+        EXPECT_LE(covered, seen / 50) << "page " << page << ": of " << seen << " points of bottles, " << covered << " covered";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MakeUpRoomTest,
+                         ::testing::Values(RoomScreen{"9x16", 360, 640, false}, RoomScreen{"9x19_5", 360, 780, false},
+                                           RoomScreen{"9x21", 360, 840, false}, RoomScreen{"3x4", 360, 480, true}),
+                         [](const ::testing::TestParamInfo<RoomScreen>& i) { return std::string(i.param.name); });
 } // namespace
