@@ -146,7 +146,8 @@ TEST_F(PromotionPopUpLayoutTest, AnIconOfAnySizeFillsItsFrame)
     struct Picture {
         int w, h;
     };
-    for (const Picture& p : {Picture{96, 96}, Picture{16, 16}, Picture{2048, 1536}, Picture{300, 600}}) {
+    // 1024 × 768: as large as an icon the game accepts (PromoLimits) and far larger than its frame.
+    for (const Picture& p : {Picture{96, 96}, Picture{16, 16}, Picture{1024, 768}, Picture{300, 600}}) {
         writePng(first()->localPath, p.w, p.h);
         Director::getInstance()->getTextureCache()->removeAllTextures(); // as after a restart
         pop = reopen(pop);
