@@ -241,8 +241,9 @@ class WithoutThreadsTest(GameCase):
         self.assertFalse(b.eval("self.crossOriginIsolated"))
         self.assertEqual(b.eval("Module.salonBuild"), "salon-nothreads")
         self.assertEqual(b.eval("typeof SharedArrayBuffer"), "undefined")
-        # One picture a frame: the loading scene's frames kept coming while they decoded.
-        self.assertGreaterEqual(b.eval("Module.salonFirstSelectionFrame"), 11)
+        # One picture a frame: the loading scene's frames kept coming while they decoded
+        # (the two sheets of the first pack and the selection's seven pictures).
+        self.assertGreaterEqual(b.eval("Module.salonFirstSelectionFrame"), 9)
         self.play_to_the_home_menu(b, server, 432, 768, "-nothreads")
 
 
