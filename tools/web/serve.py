@@ -66,6 +66,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def do_GET(self):
         if self.promo_reply():
             return
+        self.server.requests.append(self.path)
+        # A test holds some files back (the pictures of a pack a player reaches early).
+        if any(part in self.path for part in self.server.hold):
+            self.server.released.wait(60)
         path = self.translate_path(self.path)
         if (os.path.isfile(path) and path.endswith(self.COMPRESSED)
                 and "gzip" in self.headers.get("Accept-Encoding", "")):
@@ -130,6 +134,9 @@ class SalonServer(http.server.ThreadingHTTPServer):
         self.lock = threading.Lock()
         self.bytes_sent = 0
         self.bytes_by_path = {}  # request path -> bytes sent for it (headers included)
+        self.requests = []  # GET paths as they came
+        self.hold = []  # GETs of paths containing one of these wait for `released`
+        self.released = threading.Event()
 
     def gzipped(self, path):
         """The file gzipped, kept while it is unchanged; None when that is not smaller."""
