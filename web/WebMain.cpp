@@ -174,6 +174,15 @@ EMSCRIPTEN_KEEPALIVE int salon_toolkit_call(const char* method, const char* sign
     return r.found ? (r.value.z ? 1 : 0) : -1;
 }
 
+// Whether music is playing now, and whether a sound file of the game decodes
+// as an effect (1 or 0): the packs' sounds are Ogg Vorbis under their old names.
+EMSCRIPTEN_KEEPALIVE int salon_music_playing() { return SimpleAudioEngine::getInstance()->isBackgroundMusicPlaying() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int salon_sound_decodes(const char* name)
+{
+    std::string path = FileUtils::getInstance().fullPathForFilename(name);
+    return !path.empty() && SimpleAudioEngine::getInstance()->getBackend()->preloadEffect(path) ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE int salon_music_on() { return Audio::getInstance()->getMusicCanPlay() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE void salon_set_music(int on) { Audio::getInstance()->setMusicCanPlay(on != 0); }
 

@@ -108,9 +108,9 @@ void Director::setNextScene()
     _runningScene = next;
     _eventDispatcher->setSceneRoot(next.get());
     if (next && _view && _view->takeFrameResize() && _onFrameResized) {
-        // A scene enters: the moment the game may lay out for a new frame.
+        // A scene enters: the moment the game may lay out for a new frame
+        // (scenes build their nodes when they enter).
         _onFrameResized();
-        next->setContentSize(getWinSize());
     }
     if (next) {
         const Scene& scene = *next;

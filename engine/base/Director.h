@@ -48,7 +48,7 @@ public:
 
     // Called when a scene is about to enter after the view's frame changed size
     // (GLView::resizeFrame): the application sets the design resolution for the
-    // new frame there. The entering scene then takes the new window size.
+    // new frame there, and the entering scene lays itself out in it.
     void setFrameResizeHandler(std::function<void()> adapt) { _onFrameResized = std::move(adapt); }
 
     // Time source (not owned); the real clock when none is set.

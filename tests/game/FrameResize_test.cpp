@@ -44,6 +44,8 @@ struct Resize {
     const char* what;
 };
 
+void PrintTo(const Resize& r, std::ostream* os) { *os << r.what << " " << r.w << "x" << r.h; }
+
 class FrameResizeCases : public FrameResizeTest, public ::testing::WithParamInterface<Resize> {};
 
 TEST_P(FrameResizeCases, TheNextSceneFillsTheNewFrameAsALaunchAtThatSizeWould)

@@ -223,6 +223,14 @@ class PhonePageTest(PhoneCase):
         self.tap_at(b, 0.12, 0.82)  # next, with a finger
         self.assertTrue(b.wait_for("salonAudioContexts.every(function (c) { return c.state === 'running'; })", 5),
                         b.eval("salonAudioContexts.map(function (c) { return c.state; })"))
+        self.assertEqual(b.eval("Module._salon_music_playing()"), 1)
+        # Every sound of the game, packed as Ogg Vorbis where that is smaller, decodes in the page.
+        self.assertTrue(b.wait_for(ON_THEIR_WAY + " === 'cjk\\n'", 60), b.eval(ON_THEIR_WAY))
+        sounds = b.eval("[].concat.apply([], salonBuildInfo.packs.map(function (p) { return p.files; }))"
+                        ".map(function (f) { return f[0]; }).filter(function (n) { return n.indexOf('music/') === 0; })")
+        self.assertGreaterEqual(len(sounds), 9)
+        for name in sounds:
+            self.assertEqual(b.eval(f"Module.ccall('salon_sound_decodes', 'number', ['string'], ['{name}'])"), 1, name)
 
         for gesture in (dict(method="Input.synthesizePinchGesture", x=195, y=420, scaleFactor=2.5,
                              gestureSourceType="touch"),

@@ -12,7 +12,10 @@ its own resource name, into one of the packs of web/packs.txt, made smaller:
   alpha and the colour under it included, in about half the bytes; every one is
   decoded back and compared with its PNG, and a difference fails the build.
   (Palette PNGs from pngquant came out no smaller and change colours.)
-- Sounds become Ogg Vorbis where that is smaller than the original gzipped.
+- WAV sounds become Ogg Vorbis, MP3 sounds MP3 at 48 kbit/s, each where that
+  is smaller than the original gzipped. (The mixer picks its decoder for music
+  by the file name's extension, for effects by the bytes: an MP3 name must keep
+  MP3 bytes, a WAV name may hold Vorbis.)
 - The CJK font goes once (the game names it twice: the second name is a link),
   and both fonts are cut to the characters of the game's own texts; the full
   CJK font is a pack of its own ("cjk") that the page fetches only when a text
@@ -117,22 +120,28 @@ class Converter:
             subprocess.run(["cwebp", "-quiet", "-lossless", "-exact", "-z", "9", "-mt", src, "-o", dst], check=True)
             return open(dst, "rb").read()
 
-    def vorbis(self, name, data):
-        out = self.cached("ogg", data, lambda d: self._oggenc(d, name.endswith(".mp3")))
+    def sound(self, name, data):
+        mp3 = name.endswith(".mp3")
+        out = self.cached("mp3" if mp3 else "ogg", data, self._lame if mp3 else self._oggenc)
         # A click is shorter than Vorbis's own headers: it stays as it is.
         return out if len(out) < len(gzip.compress(data, 9)) else data
 
     @staticmethod
-    def _oggenc(data, mp3):
+    def _oggenc(data):
         with tempfile.TemporaryDirectory() as d:
-            src, wav, dst = os.path.join(d, "in"), os.path.join(d, "in.wav"), os.path.join(d, "out.ogg")
+            src, dst = os.path.join(d, "in.wav"), os.path.join(d, "out.ogg")
             open(src, "wb").write(data)
-            if mp3:
-                subprocess.run(["lame", "--quiet", "--decode", src, wav], check=True)
-            else:
-                shutil.copy(src, wav)
-            # Quality 0 (about 64 kbit/s stereo): the music and the effects are soft synthesised sounds.
-            subprocess.run(["oggenc", "--quiet", "-q", "0", "-o", dst, wav], check=True)
+            # Quality 0 (about 64 kbit/s stereo at most): the effects are soft synthesised sounds.
+            subprocess.run(["oggenc", "--quiet", "-q", "0", "-o", dst, src], check=True)
+            return open(dst, "rb").read()
+
+    @staticmethod
+    def _lame(data):
+        with tempfile.TemporaryDirectory() as d:
+            src, wav, dst = (os.path.join(d, n) for n in ("in.mp3", "in.wav", "out.mp3"))
+            open(src, "wb").write(data)
+            subprocess.run(["lame", "--quiet", "--decode", src, wav], check=True)
+            subprocess.run(["lame", "--quiet", "-b", "48", wav, dst], check=True)
             return open(dst, "rb").read()
 
     def subset(self, data, characters):
@@ -183,7 +192,7 @@ def build_packs(assets, out, source_root):
         if name.endswith(".png"):
             return conv.webp(name, data)
         if name.startswith("music/") and name.endswith((".wav", ".mp3")):
-            return conv.vorbis(name, data)
+            return conv.sound(name, data)
         if name in (CJK_FONT, LATIN_FONT):
             return conv.subset(data, characters)
         return data
