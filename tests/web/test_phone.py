@@ -232,15 +232,35 @@ class PhonePageTest(PhoneCase):
         for name in sounds:
             self.assertEqual(b.eval(f"Module.ccall('salon_sound_decodes', 'number', ['string'], ['{name}'])"), 1, name)
 
-        for gesture in (dict(method="Input.synthesizePinchGesture", x=195, y=420, scaleFactor=2.5,
-                             gestureSourceType="touch"),
-                        dict(method="Input.synthesizeTapGesture", x=195, y=300, tapCount=2, gestureSourceType="touch"),
-                        dict(method="Input.synthesizeScrollGesture", x=195, y=600, yDistance=-400, xDistance=-100,
-                             gestureSourceType="touch")):
-            with self.subTest(gesture=gesture["method"]):
-                method = gesture.pop("method")
-                b.call(method, **gesture)
-                b.pump(0.3)
+        # Fingers on the glass as the browser gets them (synthesised gestures skip its zoom and scroll).
+        def touch(kind, points):
+            b.call("Input.dispatchTouchEvent", type=kind,
+                   touchPoints=[{"x": x, "y": y, "id": i} for i, (x, y) in enumerate(points)])
+
+        def pinch():
+            touch("touchStart", [(180, 400), (210, 440)])
+            for k in range(1, 21):
+                touch("touchMove", [(180 - 4 * k, 400 - 6 * k), (210 + 4 * k, 440 + 6 * k)])
+                b.pump(0.02)
+            touch("touchEnd", [])
+
+        def double_tap():
+            for _ in range(2):
+                touch("touchStart", [(195, 300)])
+                touch("touchEnd", [])
+                b.pump(0.05)
+
+        def swipe():
+            touch("touchStart", [(200, 700)])
+            for k in range(1, 21):
+                touch("touchMove", [(200 + 3 * k, 700 - 20 * k)])
+                b.pump(0.02)
+            touch("touchEnd", [])
+
+        for gesture in (pinch, double_tap, swipe):
+            with self.subTest(gesture=gesture.__name__):
+                gesture()
+                b.pump(0.5)
                 self.assertEqual(b.eval("visualViewport.scale"), 1)
                 self.assertEqual(b.eval("[scrollX, scrollY, visualViewport.offsetLeft, visualViewport.offsetTop]"),
                                  [0, 0, 0, 0])
