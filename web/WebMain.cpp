@@ -145,6 +145,10 @@ EMSCRIPTEN_KEEPALIVE const char* salon_packs_on_their_way()
     return g_text.c_str();
 }
 
+// Makes a label of `text` in the game's CJK font, as a scene would (a
+// character no font has asks for the full CJK font).
+EMSCRIPTEN_KEEPALIVE void salon_make_label(const char* text) { Label::createWithSystemFont(text, "DengXian", 30); }
+
 // Frames drawn so far.
 EMSCRIPTEN_KEEPALIVE int salon_frames() { return int(Director::getInstance()->getTotalFrames()); }
 

@@ -311,6 +311,27 @@ class PhonePageTest(PhoneCase):
         self.assertEqual(b.eval("getComputedStyle(document.getElementById('turn')).display"), "none")
         self.assertNoConsoleErrors(b)
 
+    def test_the_full_cjk_font_comes_only_for_a_character_the_games_texts_lack(self):
+        server = self.own_server()
+        b = self.phone()
+        self.visit(b, page_of(server))
+        self.assertTrue(b.wait_for(ON_THEIR_WAY + " === 'cjk\\n'", 60), b.eval(ON_THEIR_WAY))
+        # One copy of the CJK font: its second name is a link to the first.
+        self.assertTrue(b.eval("Module.FS.isLink(Module.FS.lstat('/assets/fonts/cn_classic_round.ttf').mode)"))
+        self.assertEqual(b.eval("Module.FS.readFile('/assets/fonts/cn_classic_round.ttf').length"),
+                         b.eval("Module.FS.readFile('/assets/fonts/jianti.ttf').length"))
+        label = "Module.ccall('salon_make_label', null, ['string'], [%s])"
+        b.eval(label % "'\u4fdd\u5b58 Save'")  # the game's own "save": in the cut font
+        b.pump(1.0)
+        self.assertFalse([p for p in server.requests if p.startswith("/packs/cjk-")])
+        b.eval(label % "'\u7eb8\u676f\u86cb\u7cd5'")  # a game's name from outside
+        self.assertTrue(b.wait_for(ON_THEIR_WAY + " === ''", 30), b.eval(ON_THEIR_WAY))
+        self.assertTrue(b.eval("Module.FS.analyzePath('/assets/fonts/jianti-full.ttf').exists"))
+        b.eval(label % "'\u7eb8\u676f\u86cb\u7cd5'")
+        b.pump(0.5)
+        self.assertEqual(len([p for p in server.requests if p.startswith("/packs/cjk-")]), 1)
+        self.assertNoConsoleErrors(b)
+
     def test_an_activity_entered_before_its_pictures_came_shows_the_loading_scene_until_they_do(self):
         server = self.own_server()
         server.hold = ["/packs/home-"]
