@@ -43,20 +43,19 @@ LoadingScene* LoadingScene::createWaitingFor(const std::string& pack, std::funct
 }
 
 namespace {
-// A sheet's files are here (not on their way in a pack).
-bool sheetIsHere(const char* texture)
-{
-    std::string atlas(texture);
-    atlas.replace(atlas.size() - 4, 4, ".plist");
-    auto& packs = AssetPacks::instance();
-    return packs.packOnItsWay(texture).empty() && packs.packOnItsWay(atlas).empty();
-}
-
+// "img/Spa.png" → "img/Spa.plist".
 std::string atlasOf(const char* texture)
 {
     std::string atlas(texture);
     atlas.replace(atlas.size() - 4, 4, ".plist");
     return atlas;
+}
+
+// A sheet's files are here (not on their way in a pack).
+bool sheetIsHere(const char* texture)
+{
+    auto& packs = AssetPacks::instance();
+    return packs.packOnItsWay(texture).empty() && packs.packOnItsWay(atlasOf(texture)).empty();
 }
 } // namespace
 
