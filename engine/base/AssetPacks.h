@@ -33,7 +33,8 @@ public:
     std::string packOnItsWay(const std::string& file) const;
     // Runs `job` once `name` has arrived (at once when it has).
     void whenArrived(const std::string& name, std::function<void()> job);
-    // A player waits for `name`: asks the fetcher to bring it before the others.
+    // A player waits for `name`: tells the fetcher, which brings it (in its turn,
+    // or at once for a pack it fetches only when asked).
     void request(const std::string& name);
     // Who fetches the packs (the page); null: nobody to ask.
     void setRequestHandler(std::function<void(const std::string&)> handler) { _onRequest = std::move(handler); }
