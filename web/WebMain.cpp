@@ -90,6 +90,18 @@ EMSCRIPTEN_KEEPALIVE void salon_start()
         if (code == EventKeyboard::KeyCode::KEY_BACK) EM_ASM({ Module.salonBackKeys = (Module.salonBackKeys || 0) + 1; });
     };
     director->getEventDispatcher()->addEventListenerWithFixedPriority(keys, -1000);
+    // Fingers on the glass as the game gets them, for the browser tests (seen
+    // first, never swallowed: the game gets every touch as before).
+    auto* fingers = EventListenerTouchOneByOne::create();
+    fingers->onTouchBegan = [](Touch*, Event*) {
+        EM_ASM({
+            Module.salonFingers = (Module.salonFingers || 0) + 1;
+            Module.salonMostFingers = Math.max(Module.salonMostFingers || 0, Module.salonFingers);
+        });
+        return true;
+    };
+    fingers->onTouchEnded = fingers->onTouchCancelled = [](Touch*, Event*) { EM_ASM({ Module.salonFingers--; }); };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(fingers, -1000);
     if (!app->applicationDidFinishLaunching()) {
         EM_ASM({ if (Module.salonFailed) Module.salonFailed("The game could not start."); });
         return;

@@ -257,6 +257,15 @@ class PhonePageTest(PhoneCase):
                 b.pump(0.02)
             touch("touchEnd", [])
 
+        # Every finger is a touch of its own, as in the game on a phone.
+        b.eval("Module.salonMostFingers = 0")
+        touch("touchStart", [(100, 300), (290, 300)])
+        b.pump(0.2)
+        self.assertEqual(b.eval("[Module.salonFingers, Module.salonMostFingers]"), [2, 2])
+        touch("touchEnd", [])
+        b.pump(0.2)
+        self.assertEqual(b.eval("Module.salonFingers"), 0)
+
         for gesture in (pinch, double_tap, swipe):
             with self.subTest(gesture=gesture.__name__):
                 gesture()
