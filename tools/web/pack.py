@@ -78,7 +78,7 @@ def pack_of(name, rules):
     for pack, pattern in rules:
         if fnmatch.fnmatchcase(name, pattern):
             return pack
-    return "late"
+    return None
 
 
 class Converter:
@@ -201,6 +201,12 @@ def build_packs(assets, out, source_root):
 
     packs = {p: [] for p in ORDER}
     links = []
+    # A file no line names would come in no pack or in the wrong one: the
+    # scene that needs it could open without it. Every file has its line.
+    unplaced = [n for n in names if pack_of(n, rules) is None]
+    if unplaced:
+        raise SystemExit("pack: web/packs.txt names no pack for " + ", ".join(unplaced) +
+                         ": add a line with the pack of the scene that first shows each")
     for name in names:
         pack = pack_of(name, rules)
         if pack == "skip":
