@@ -264,7 +264,7 @@ class PromotionTest(GameCase):
 
 def download_sizes():
     for name in ("salon.wasm", "salon.js", "salon.worker.js", "salon-nothreads.wasm", "salon-nothreads.js",
-                 "salon.data", "index.html"):
+                 "index.html", "sw.js"):
         path = os.path.join(BUILD, name)
         if os.path.exists(path):
             data = open(path, "rb").read()
