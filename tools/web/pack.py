@@ -51,11 +51,11 @@ CJK_TWIN = "fonts/cn_classic_round.ttf"  # the same font under a second name
 LATIN_FONT = "fonts/arial.ttf"
 FULL_CJK_FONT = "fonts/jianti-full.ttf"  # web/WebMain.cpp adds it as the fallback font
 # Page files kept by the service worker beside the packs; it fetches the first
-# ones (the page and the build with threads, which every page the worker
-# isolates runs) when it installs, the others when the page asks for them.
-INSTALLED = ["index.html", "salon.js", "salon.wasm", "salon.worker.js"]
-SHELL = INSTALLED + ["salon-nothreads.js", "salon-nothreads.wasm", "manifest.webmanifest", "icon-192.png",
-                     "icon-512.png"]
+# ones (the page, the build with threads, which every page the worker isolates
+# runs, and what the browser shows of an installed game) when it installs, the
+# others when the page asks for them.
+INSTALLED = ["index.html", "salon.js", "salon.wasm", "salon.worker.js", "manifest.webmanifest", "icon-192.png"]
+SHELL = INSTALLED + ["salon-nothreads.js", "salon-nothreads.wasm", "icon-512.png"]
 THEME = "#f47eb0"  # the pink of the game's buttons and curtain
 BACKGROUND = "#ffffff"  # the loading scene's white
 
@@ -249,7 +249,9 @@ def make_icons(assets, out):
         scale = 0.8 * size / max(logo.size)  # inside the safe zone of a masked icon
         art = logo.resize((max(1, round(logo.width * scale)), max(1, round(logo.height * scale))), Image.LANCZOS)
         icon.alpha_composite(art, ((size - art.width) // 2, (size - art.height) // 2))
-        icon.convert("RGB").save(os.path.join(out, f"icon-{size}.png"), optimize=True)
+        # 256 colours: a third of the bytes, for the few kept with the first download.
+        icon.convert("RGB").quantize(256, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE).save(
+            os.path.join(out, f"icon-{size}.png"), optimize=True)
 
 
 def write_page(out, source_root, description, links):
