@@ -18,6 +18,7 @@ ctest --test-dir build --output-on-failure -j "$JOBS"
 if command -v emcmake >/dev/null && command -v chromium >/dev/null && [ -x /usr/bin/python3 ]; then
   JOBS="$JOBS" bash tools/web/build.sh
   /usr/bin/python3 tests/web/test_web.py build-web
+  /usr/bin/python3 tests/web/test_phone.py build-web
 fi
 
 if [ "${SALON_SANITIZE:-0}" = "1" ]; then

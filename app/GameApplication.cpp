@@ -58,6 +58,9 @@ bool GameApplication::applicationDidFinishLaunching()
     Size design(720, 1280);
     GameConfig::setDesignDeviceSize(design);
     GameConfig::getInstance()->adpativeScreen();
+    // A frame of another size (a rotated phone, a resized window) is adapted
+    // to when the next scene enters, so that scene lays out for it.
+    director->setFrameResizeHandler([] { GameConfig::getInstance()->adaptToNewFrame(); });
     CSceneEx::setEnableBgColor(false);
 
     if (LoadingScene* scene = LoadingScene::create()) director->replaceScene(scene);

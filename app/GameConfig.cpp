@@ -53,3 +53,13 @@ void GameConfig::adpativeScreen()
     if (GLView* view = Director::getInstance()->getOpenGLView())
         view->setDesignResolutionSize(_designResolutionSize.width, _designResolutionSize.height, ResolutionPolicy::SHOW_ALL);
 }
+
+void GameConfig::adaptToNewFrame()
+{
+    // What launch did once: scales reset, then computed from the new frame.
+    _designWScale = 1.0f;
+    _designHScale = 1.0f;
+    _bgScale = 1.0f;
+    initData();
+    adpativeScreen();
+}

@@ -27,6 +27,9 @@ public:
     void initData();
     // Hands the design resolution to the view with the show-all policy.
     void adpativeScreen();
+    // The view's frame changed size: the design resolution and scales for the
+    // new frame, handed to the view, as at launch (the next scene lays out in it).
+    void adaptToNewFrame();
 
     // Forgets the instance so a test can adapt another frame size.
     static void resetForTest();

@@ -9,7 +9,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev
   libegl-dev libgles-dev libegl1-mesa-dev libgles2-mesa-dev libgl1-mesa-dri
   libfreetype-dev libpng-dev libjpeg-dev libstb-dev
-  libcurl4-openssl-dev ca-certificates libtinyxml2-dev rapidjson-dev
+  libcurl4-openssl-dev ca-certificates libtinyxml2-dev rapidjson-dev libwebp-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev zlib1g-dev
   openjdk-17-jdk-headless xvfb x11-utils openssl
@@ -26,6 +26,8 @@ PACKAGES=(
   clang libclang-rt-14-dev llvm-14
   # the web build and its browser tests
   emscripten chromium python3-websockets
+  # the web build's smaller files: lossless WebP pictures, Ogg Vorbis sounds, fonts cut to the game's texts
+  webp vorbis-tools python3-fonttools
 )
 
 missing=()

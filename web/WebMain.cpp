@@ -23,6 +23,9 @@ namespace {
 std::unique_ptr<GameApplication> g_app;
 GLViewWeb* g_view = nullptr;
 std::string g_text; // what the last text hook returned
+// The pack of the full CJK font and the file it brings (tools/web/pack.py).
+const char* const kFullFontPack = "cjk";
+const char* const kFullFont = "fonts/jianti-full.ttf";
 
 void frame()
 {
@@ -34,12 +37,16 @@ void frame()
     }
     g_view->pollEvents();
     director->mainLoop();
-    // For the browser tests and the start-up figure: when (and on which frame) the selection first showed.
+    // When (and on which frame) the selection first showed, for the browser
+    // tests and the start-up figure; the packs after the first follow from then.
     static bool selectionShown = false;
     if (!selectionShown && director->getRunningSceneClassName() == "ChooseScene") {
         selectionShown = true;
-        EM_ASM({ Module.salonFirstSelection = performance.now(); Module.salonFirstSelectionFrame = $0; },
-               int(director->getTotalFrames()));
+        EM_ASM({
+            Module.salonFirstSelection = performance.now();
+            Module.salonFirstSelectionFrame = $0;
+            salonFetchTheRest();
+        }, int(director->getTotalFrames()));
     }
 }
 
@@ -54,6 +61,14 @@ EMSCRIPTEN_KEEPALIVE void salon_start()
 {
     auto& fu = FileUtils::getInstance();
     fu.setResourceRoot("/assets/");
+    // The packs still on their way (the page declares them), fetched by the page.
+    EM_ASM({ salonDeclarePacks(); });
+    AssetPacks::instance().setRequestHandler([](const std::string& name) {
+        EM_ASM({ salonRequestPack(UTF8ToString($0)); }, name.c_str());
+    });
+    // A character the game's cut fonts lack (a name from the promotion
+    // server) brings the full CJK font.
+    Label::setMissingCharacterHandler([] { AssetPacks::instance().request(kFullFontPack); });
     fu.setWritablePath("/data/");
     UserDefault::setOnSaved(persistData);
     // The promotion server: the address the build names, else the page's own
@@ -81,12 +96,48 @@ EMSCRIPTEN_KEEPALIVE void salon_start()
         if (code == EventKeyboard::KeyCode::KEY_BACK) EM_ASM({ Module.salonBackKeys = (Module.salonBackKeys || 0) + 1; });
     };
     director->getEventDispatcher()->addEventListenerWithFixedPriority(keys, -1000);
+    // Fingers on the glass as the game gets them, for the browser tests (seen
+    // first, never swallowed: the game gets every touch as before).
+    auto* fingers = EventListenerTouchOneByOne::create();
+    fingers->onTouchBegan = [](Touch*, Event*) {
+        EM_ASM({
+            Module.salonFingers = (Module.salonFingers || 0) + 1;
+            Module.salonMostFingers = Math.max(Module.salonMostFingers || 0, Module.salonFingers);
+        });
+        return true;
+    };
+    fingers->onTouchEnded = fingers->onTouchCancelled = [](Touch*, Event*) { EM_ASM({ Module.salonFingers--; }); };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(fingers, -1000);
     if (!app->applicationDidFinishLaunching()) {
         EM_ASM({ if (Module.salonFailed) Module.salonFailed("The game could not start."); });
         return;
     }
     emscripten_set_main_loop(frame, 0, false);
-    EM_ASM({ Module.salonStarted = true; });
+    EM_ASM({
+        Module.salonStarted = true;
+        if (Module.salonRunning) Module.salonRunning();
+    });
+}
+
+// The page declares a pack on its way, with its files (one resource name a line).
+EMSCRIPTEN_KEEPALIVE void salon_pack_expected(const char* name, const char* files)
+{
+    std::vector<std::string> list;
+    std::string all = files ? files : "";
+    for (size_t start = 0; start < all.size();) {
+        size_t end = all.find('\n', start);
+        if (end == std::string::npos) end = all.size();
+        if (end > start) list.push_back(all.substr(start, end - start));
+        start = end + 1;
+    }
+    AssetPacks::instance().expect(name, list);
+}
+
+// The page put a pack's files under /assets.
+EMSCRIPTEN_KEEPALIVE void salon_pack_arrived(const char* name)
+{
+    if (std::string(name) == kFullFontPack) Label::addFallbackFont(kFullFont);
+    AssetPacks::instance().arrived(name);
 }
 
 // The browser's back button (the page keeps one history entry for it).
@@ -103,6 +154,18 @@ EMSCRIPTEN_KEEPALIVE const char* salon_scene()
     g_text = Director::getInstance()->getRunningSceneClassName();
     return g_text.c_str();
 }
+
+// Packs still on their way, one name a line, in the order they come.
+EMSCRIPTEN_KEEPALIVE const char* salon_packs_on_their_way()
+{
+    g_text.clear();
+    for (const auto& name : AssetPacks::instance().onTheirWay()) g_text += name + "\n";
+    return g_text.c_str();
+}
+
+// Makes a label of `text` in the game's CJK font, as a scene would (a
+// character no font has asks for the full CJK font).
+EMSCRIPTEN_KEEPALIVE void salon_make_label(const char* text) { Label::createWithSystemFont(text, "DengXian", 30); }
 
 // Frames drawn so far.
 EMSCRIPTEN_KEEPALIVE int salon_frames() { return int(Director::getInstance()->getTotalFrames()); }
@@ -131,6 +194,15 @@ EMSCRIPTEN_KEEPALIVE int salon_toolkit_call(const char* method, const char* sign
         if (s) args.push_back(JavaValue::ofString(s));
     JavaResult r = JavaBridge::call("cn/nelvora/toolkit/FunctionLibrary", method, signature, args);
     return r.found ? (r.value.z ? 1 : 0) : -1;
+}
+
+// Whether music is playing now, and whether a sound file of the game decodes
+// as an effect (1 or 0): the packs' sounds are Ogg Vorbis under their old names.
+EMSCRIPTEN_KEEPALIVE int salon_music_playing() { return SimpleAudioEngine::getInstance()->isBackgroundMusicPlaying() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int salon_sound_decodes(const char* name)
+{
+    std::string path = FileUtils::getInstance().fullPathForFilename(name);
+    return !path.empty() && SimpleAudioEngine::getInstance()->getBackend()->preloadEffect(path) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int salon_music_on() { return Audio::getInstance()->getMusicCanPlay() ? 1 : 0; }

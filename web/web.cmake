@@ -2,14 +2,16 @@
 # (emcmake cmake -S . -B build-web -DSALON_WEB_DEPS=<prefix>; ./run.sh --web
 # does it). SDL2, SDL2_mixer, FreeType and tinyxml2 come from the prefix
 # tools/web/build-deps.sh fills; the assets are the ones the desktop build
-# generated (SALON_WEB_ASSETS, build/assets by default), packaged into
-# salon.data. HTTP goes through the browser's fetch instead of libcurl.
+# generated (SALON_WEB_ASSETS, build/assets by default), packed smaller by
+# tools/web/pack.py into the packs the page fetches (web/packs.txt). HTTP goes
+# through the browser's fetch instead of libcurl.
 #
-# Two builds of the page, from the same sources and the same data package:
+# Two builds of the page, from the same sources and the same packs:
 # salon.{js,wasm} runs threads as on the desktop (texture decoding, downloads,
 # the toolkit), which needs shared memory, so a cross-origin isolated page
 # (tools/web/serve.py sends the COOP and COEP headers; under another server
-# the page adds them through its service worker, web/isolation-sw.js);
+# the page adds them through its service worker, web/sw.js, which also keeps
+# the game for warm and offline visits);
 # salon-nothreads.{js,wasm} has no threads and runs that work on the main
 # thread, for a page that cannot be isolated. index.html picks one. Both link
 # the same libraries (built with -pthread: atomics on memory that is not
@@ -36,21 +38,13 @@ target_include_directories(webdeps SYSTEM INTERFACE ${SALON_WEB_DEPS}/include/SD
 # By path: -lSDL2_mixer would quietly be taken from emscripten's ports.
 target_link_libraries(webdeps INTERFACE
   ${SALON_WEB_DEPS}/lib/libSDL2_mixer.a ${SALON_WEB_DEPS}/lib/libSDL2.a
-  ${SALON_WEB_DEPS}/lib/libfreetype.a ${SALON_WEB_DEPS}/lib/libtinyxml2.a)
+  ${SALON_WEB_DEPS}/lib/libfreetype.a ${SALON_WEB_DEPS}/lib/libtinyxml2.a ${SALON_WEB_DEPS}/lib/libwebpdecoder.a)
+# The packed pictures are lossless WebP (tools/web/pack.py): libwebp's decoder reads them.
+target_compile_definitions(webdeps INTERFACE SALON_HAVE_WEBP=1)
 
-# The assets, packaged once into salon.data for both builds; the package's
-# loader (its file list) goes into each build's script. A changed asset
-# repackages them (the list is read when this is configured; tools/web/build.sh
-# configures before every build).
+# The assets reach the page in packs (tools/web/pack.py, after the builds
+# link): the first with the game, the others in the background.
 file(GLOB_RECURSE WEB_ASSET_FILES ${SALON_WEB_ASSETS}/*)
-set(WEB_DATA_LOADER ${CMAKE_BINARY_DIR}/salon-data.js)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/salon.data ${WEB_DATA_LOADER}
-  COMMAND ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager salon.data --from-emcc --export-name=Module
-    --preload ${SALON_WEB_ASSETS}@/assets --js-output=${WEB_DATA_LOADER}
-  DEPENDS ${WEB_ASSET_FILES}
-  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  COMMENT "Packaging the assets into salon.data")
-add_custom_target(webdata DEPENDS ${CMAKE_BINARY_DIR}/salon.data ${WEB_DATA_LOADER})
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
 # libcurl's back end and the EGL off-screen view have no place in a page.
@@ -85,18 +79,15 @@ function(salon_web_build name threads)
   add_executable(${name} ${CMAKE_SOURCE_DIR}/web/WebMain.cpp)
   target_compile_definitions(${name} PRIVATE SALON_WEB_PROMO_URL="${SALON_WEB_PROMO_URL}")
   target_link_libraries(${name} PRIVATE game-${name})
-  add_dependencies(${name} webdata)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX ".js")
-  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/salon-pre.js
-    ${WEB_DATA_LOADER})
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/salon-pre.js)
   target_link_options(${name} PRIVATE
     -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sFULL_ES2=1
     -lidbfs.js -sFORCE_FILESYSTEM=1
     "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','ccall']"
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.txt
-    # SHELL: keeps the second --pre-js, which CMake would drop as a repeat.
-    "SHELL:--pre-js ${WEB_DATA_LOADER}" "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/salon-pre.js")
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/salon-pre.js")
   if(threads)
     # A growing heap reaches the other threads a little later, which costs
     # little next to decoding in parallel.
@@ -107,7 +98,13 @@ endfunction()
 salon_web_build(salon ON)
 salon_web_build(salon-nothreads OFF)
 
-# ---- the page: index.html and its service worker beside the builds ----
-add_custom_target(webpage ALL
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/isolation-sw.js ${CMAKE_BINARY_DIR}
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/isolation-sw.js)
+# ---- the page: the packs, index.html with the build's description, the
+# service worker, the manifest and its icons, beside the builds ----
+find_program(WEB_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/sw.js
+  COMMAND ${WEB_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web/pack.py ${SALON_WEB_ASSETS} ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
+  DEPENDS salon salon-nothreads ${WEB_ASSET_FILES} ${CMAKE_SOURCE_DIR}/tools/web/pack.py
+    ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/packs.txt
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  COMMENT "Packing the assets and writing the page")
+add_custom_target(webpage ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/sw.js)

@@ -2,6 +2,7 @@
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/base/AssetPacks.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
@@ -12,6 +13,8 @@ namespace eng {
 namespace {
 SimpleAudioEngine* g_engine = nullptr;
 bool g_useDevice = true;
+// Numbers every music start or stop, across engines: a late arrival of music compares it.
+unsigned g_musicRequests = 0;
 
 float clampUnit(float v) { return v >= 0.0f ? std::min(v, 1.0f) : 0.0f; } // NaN reads as 0
 float clampPan(float v) { return v >= -1.0f ? std::min(v, 1.0f) : (v < -1.0f ? -1.0f : 0.0f); }
@@ -87,6 +90,9 @@ void SimpleAudioEngine::reportUndecodable(const std::string& path)
 void SimpleAudioEngine::playBackgroundMusic(const std::string& path, bool loop)
 {
     Trace::instance().record("audio", {{"call", "playBackgroundMusic"}, {"path", path}, {"loop", loop}});
+    _musicRequest = ++g_musicRequests;
+    _musicOnItsWay = {};
+    if (startMusicWhenItArrives(path, loop)) return;
     std::string full = resolve(path);
     if (full.empty()) {
         // Silence what played before, as a successful start would have.
@@ -96,21 +102,49 @@ void SimpleAudioEngine::playBackgroundMusic(const std::string& path, bool loop)
     if (!backend()->playMusic(full, loop)) reportUndecodable(path);
 }
 
+bool SimpleAudioEngine::startMusicWhenItArrives(const std::string& path, bool loop)
+{
+    auto& packs = AssetPacks::instance();
+    const std::string pack = packs.packOnItsWay(path);
+    if (pack.empty()) return false;
+    if (_backend) _backend->stopMusic(false); // what played stops, as a start would stop it
+    _musicOnItsWay = {path, loop, false};
+    const unsigned request = _musicRequest;
+    packs.whenArrived(pack, [request] {
+        SimpleAudioEngine* e = g_engine;
+        if (!e || e->_musicRequest != request || e->_musicOnItsWay.path.empty()) return;
+        MusicOnItsWay wanted = e->_musicOnItsWay;
+        e->_musicOnItsWay = {};
+        std::string full = e->resolve(wanted.path);
+        if (full.empty()) return;
+        if (!e->backend()->playMusic(full, wanted.loop)) {
+            e->reportUndecodable(wanted.path);
+            return;
+        }
+        if (wanted.paused) e->backend()->pauseMusic();
+    });
+    return true;
+}
+
 void SimpleAudioEngine::stopBackgroundMusic(bool releaseData)
 {
     Trace::instance().record("audio", {{"call", "stopBackgroundMusic"}, {"releaseData", releaseData}});
+    _musicRequest = ++g_musicRequests;
+    _musicOnItsWay = {};
     backend()->stopMusic(releaseData);
 }
 
 void SimpleAudioEngine::pauseBackgroundMusic()
 {
     trace("pauseBackgroundMusic");
+    if (!_musicOnItsWay.path.empty()) _musicOnItsWay.paused = true;
     backend()->pauseMusic();
 }
 
 void SimpleAudioEngine::resumeBackgroundMusic()
 {
     trace("resumeBackgroundMusic");
+    if (!_musicOnItsWay.path.empty()) _musicOnItsWay.paused = false;
     backend()->resumeMusic();
 }
 

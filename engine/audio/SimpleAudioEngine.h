@@ -38,7 +38,9 @@ public:
     static void setUseAudioDevice(bool use);
 
     // Starts `path` from its beginning as the background music (replacing what
-    // played, restarting it if it is the same file); `loop` repeats it.
+    // played, restarting it if it is the same file); `loop` repeats it. A file
+    // still on its way (AssetPacks) starts when it arrives, unless other music
+    // or a stop came first; paused meanwhile, it arrives paused.
     void playBackgroundMusic(const std::string& path, bool loop = false);
     // Stops the music; `releaseData` also drops its decoded data.
     void stopBackgroundMusic(bool releaseData = false);
@@ -82,6 +84,15 @@ private:
     float _musicVolume = 1.0f;
     float _effectsVolume = 1.0f;
     std::set<std::string> _reported; // names already logged as missing or undecodable
+    // Music asked for while its file was still on its way.
+    struct MusicOnItsWay {
+        std::string path;
+        bool loop = false;
+        bool paused = false;
+    };
+    MusicOnItsWay _musicOnItsWay;
+    unsigned _musicRequest = 0; // renumbered by every start or stop: a late arrival checks it
+    bool startMusicWhenItArrives(const std::string& path, bool loop);
 };
 
 } // namespace eng

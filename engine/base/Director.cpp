@@ -107,6 +107,11 @@ void Director::setNextScene()
     }
     _runningScene = next;
     _eventDispatcher->setSceneRoot(next.get());
+    if (next && _view && _view->takeFrameResize() && _onFrameResized) {
+        // A scene enters: the moment the game may lay out for a new frame
+        // (scenes build their nodes when they enter).
+        _onFrameResized();
+    }
     if (next) {
         const Scene& scene = *next;
         Trace::instance().record("scene", {{"class", className(&scene, typeid(scene))}});
@@ -242,6 +247,7 @@ void Director::reset()
     _totalFrames = 0;
     _lastTime = -1;
     _overlay = nullptr;
+    _onFrameResized = nullptr;
     _stats = nullptr;
     _renderer->forgetLastFrame();
 }

@@ -46,6 +46,11 @@ public:
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
 
+    // Called when a scene is about to enter after the view's frame changed size
+    // (GLView::resizeFrame): the application sets the design resolution for the
+    // new frame there, and the entering scene lays itself out in it.
+    void setFrameResizeHandler(std::function<void()> adapt) { _onFrameResized = std::move(adapt); }
+
     // Time source (not owned); the real clock when none is set.
     void setClock(Clock* clock);
     // Headless runs wait for background work each frame instead of racing it.
@@ -123,6 +128,7 @@ private:
     bool _purgeRequested = false;
     bool _ended = false;
     std::function<void(Renderer*)> _overlay;
+    std::function<void()> _onFrameResized;
     RefPtr<StatsOverlay> _stats;
     Color4F _clearColor{0, 0, 0, 1};
 };

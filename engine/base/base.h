@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/base/AssetPacks.h"
 #include "engine/base/AtomicFile.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"

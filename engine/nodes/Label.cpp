@@ -29,6 +29,10 @@ const char* const LATIN_FONTS[] = {"fonts/arial.ttf", "/usr/share/fonts/truetype
                                    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 const char* const CJK_FONTS[] = {"fonts/jianti.ttf", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"};
 
+// Fonts added while the game runs, tried after the others (addFallbackFont).
+std::vector<std::string> g_extraFonts;
+std::function<void()> g_onMissingCharacter;
+
 // Words in a system font name that say it is a CJK font.
 const char* const CJK_NAME_WORDS[] = {"dengxian", "simhei", "simsun", "yahei", "heiti", "songti", "kaiti", "fangsong",
                                       "pingfang", "hiragino", "mincho", "gothic", "cjk", "fallback", "jianti", "wenquanyi",
@@ -270,6 +274,16 @@ int ceil26(long v) { return int((v + 63) >> 6); }
 
 Label::Label() { _anchorPoint = Vec2(0.5f, 0.5f); }
 
+void Label::addFallbackFont(const std::string& fontFile)
+{
+    if (std::find(g_extraFonts.begin(), g_extraFonts.end(), fontFile) == g_extraFonts.end())
+        g_extraFonts.push_back(fontFile);
+}
+
+void Label::removeFallbackFonts() { g_extraFonts.clear(); }
+
+void Label::setMissingCharacterHandler(std::function<void()> handler) { g_onMissingCharacter = std::move(handler); }
+
 Label* Label::create()
 {
     auto* l = new Label();
@@ -409,6 +423,7 @@ void Label::layoutFont()
     GLView* view = Director::getInstance()->getOpenGLView();
     float scale = view && view->getScaleX() > 0 ? view->getScaleX() : 1.f;
     _layoutScale = scale;
+    _fontsSeen = unsigned(g_extraFonts.size());
 
     auto& lib = FontLibrary::instance();
     FT_Face primary = lib.face(_fontFile);
@@ -424,6 +439,11 @@ void Label::layoutFont()
         if (f != _fontFile)
             if (FT_Face ff = lib.face(f); ff && std::find(fallbacks.begin(), fallbacks.end(), ff) == fallbacks.end())
                 fallbacks.push_back(ff);
+    for (const std::string& name : g_extraFonts)
+        if (FT_Face ff = lib.face(FileUtils::getInstance().fullPathForFilename(name));
+            ff && ff != primary && std::find(fallbacks.begin(), fallbacks.end(), ff) == fallbacks.end())
+            fallbacks.push_back(ff);
+    bool missing = false;
     std::vector<FT_Face> usedFallbacks;
     FT_Set_Pixel_Sizes(primary, 0, FT_UInt(px));
 
@@ -450,6 +470,7 @@ void Label::layoutFont()
             face = fallbacks[f];
             index = fi;
         }
+        if (index == 0 && cp > ' ') missing = true;
         if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) continue;
         Item it{face, index, cp, face->glyph->advance.x, 0,
                 face->glyph->metrics.horiBearingX + face->glyph->metrics.width};
@@ -461,6 +482,7 @@ void Label::layoutFont()
         para.push_back(it);
     }
     if (_text.empty()) paragraphs.clear();
+    if (missing && g_onMissingCharacter) g_onMissingCharacter();
 
     // Break lines greedily: after a space, or on either side of a CJK character;
     // a word longer than the width breaks between characters.
@@ -655,6 +677,7 @@ void Label::draw(Renderer* renderer, const AffineTransform& t)
     }
     GLView* view = Director::getInstance()->getOpenGLView();
     if (view && view->getScaleX() > 0 && view->getScaleX() != _layoutScale) relayout(); // the frame was resized
+    else if (_fontsSeen != g_extraFonts.size()) relayout(); // a font arrived that may have its missing characters
     if (_textureDirty) rasterise();
     if (!_texture) return;
     float w = _contentSize.width, h = _contentSize.height;

@@ -20,6 +20,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,16 @@ public:
     bool initWithFont(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
                       TextHAlignment hAlign, TextVAlignment vAlign);
     bool initWithCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startChar);
+
+    // A font file (resource name) that supplies the characters no other face
+    // has: a page adds its full CJK font once it has fetched it. Every font
+    // label lays itself out again at its next draw.
+    static void addFallbackFont(const std::string& fontFile);
+    // Forgets the added fonts (tests).
+    static void removeFallbackFonts();
+    // Called when a label's text has a character that no font has (it shows as
+    // a box): a page fetches its full CJK font then. Null: nobody is told.
+    static void setMissingCharacterHandler(std::function<void()> handler);
 
     // UTF-8 text; invalid bytes are skipped.
     void setString(const std::string& text);
@@ -124,6 +135,7 @@ protected:
 
     // Font labels: the layout and the texture it is drawn into.
     float _layoutScale = 1; // pixels per design point the layout was made at
+    unsigned _fontsSeen = 0; // fallback fonts there were when the layout was made
     int _pixelsWide = 0, _pixelsHigh = 0;
     int _lineCount = 0;
     std::vector<PlacedGlyph> _glyphs;

@@ -32,6 +32,8 @@ public:
     bool hasSpriteFrame(const std::string& name) const { return _frames.count(name) != 0; }
     void removeSpriteFrameByName(const std::string& name) { _frames.erase(name); }
     void removeSpriteFramesFromFile(const std::string& plist);
+    // Whether the atlas `plist` has been registered (and not removed since).
+    bool hasSpriteFramesFromFile(const std::string& plist) const { return _byFile.count(plist) != 0; }
     void removeSpriteFrames() { _frames.clear(); _byFile.clear(); _parsed.clear(); }
     size_t size() const { return _frames.size(); }
 

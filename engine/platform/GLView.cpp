@@ -48,6 +48,13 @@ void GLView::setFrameSize(float w, float h)
     updateDesignResolution();
 }
 
+void GLView::resizeFrame(float w, float h)
+{
+    if (w <= 0 || h <= 0 || (w == _frameSize.width && h == _frameSize.height)) return;
+    setFrameSize(w, h);
+    _frameResized = true;
+}
+
 void GLView::setDesignResolutionSize(float w, float h, ResolutionPolicy policy)
 {
     if (w <= 0 || h <= 0) return;

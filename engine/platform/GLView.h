@@ -45,6 +45,21 @@ public:
     virtual void end() {}
     virtual bool isHeadless() const = 0;
     virtual void setFrameSize(float width, float height);
+    // The frame changed size while the game runs (a window resized, a phone
+    // rotated, a browser's address bar shown or hidden): every view calls this.
+    // Frames are drawn at the new size at once with the design resolution kept,
+    // so the running scene shows whole (with bands where the aspect differs);
+    // the next scene replacement first asks the application to adapt its
+    // design resolution (Director::setFrameResizeHandler), and that scene lays
+    // itself out for the new aspect as the first one did.
+    void resizeFrame(float width, float height);
+    // True once after resizeFrame() (the director asks before a scene enters).
+    bool takeFrameResize()
+    {
+        bool r = _frameResized;
+        _frameResized = false;
+        return r;
+    }
     // The framebuffer lost what it showed (a new buffer, the window exposed or
     // resized): the next frame is submitted even if nothing changed.
     void invalidate() { _damaged = true; }
@@ -99,6 +114,7 @@ protected:
     float _scaleX = 1, _scaleY = 1;
     Rect _viewport;
     bool _damaged = true;
+    bool _frameResized = false;
 };
 
 } // namespace eng

@@ -211,7 +211,7 @@ void GLViewWeb::pollEvents()
     if (followCanvasSize()) {
         int w = 0, h = 0;
         emscripten_get_canvas_element_size(_selector.c_str(), &w, &h);
-        setFrameSize(float(w), float(h));
+        resizeFrame(float(w), float(h));
     }
     auto items = std::move(_input->items);
     _input->items.clear();

@@ -3,11 +3,15 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stb_image.h>
 #include <stb_image_write.h>
 #include <vector>
+#if defined(SALON_HAVE_WEBP)
+#include <webp/decode.h>
+#endif
 
 namespace eng {
 
@@ -27,8 +31,47 @@ bool PixelBuffer::allocate(size_t size)
     return p != nullptr;
 }
 
+bool Image::isWebP(const uint8_t* data, size_t size)
+{
+    return size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WEBP", 4) == 0;
+}
+
+bool Image::initWithWebP(const uint8_t* data, size_t size, const std::string& nameForLog)
+{
+#if defined(SALON_HAVE_WEBP)
+    int w = 0, h = 0;
+    if (!WebPGetInfo(data, size, &w, &h) || w <= 0 || h <= 0) {
+        log("image: cannot decode '%s' — its WebP header is damaged", nameForLog.c_str());
+        return false;
+    }
+    const size_t stride = size_t(w) * 4, bytes = stride * size_t(h);
+    if (!_data.allocate(bytes)) {
+        log("image: no memory for the %dx%d pixels of '%s'", w, h, nameForLog.c_str());
+        return false;
+    }
+    if (!WebPDecodeRGBAInto(data, size, _data.data(), bytes, int(stride))) {
+        _data.reset();
+        log("image: cannot decode '%s' — its WebP data is damaged", nameForLog.c_str());
+        return false;
+    }
+    _width = w;
+    _height = h;
+    return true;
+#else
+    log("image: '%s' is a WebP picture, and this build has no WebP decoder (libwebp-dev)", nameForLog.c_str());
+    return false;
+#endif
+}
+
 bool Image::initWithData(const uint8_t* data, size_t size, const std::string& nameForLog, bool premultiply)
 {
+    // The web build packs its pictures as lossless WebP under their PNG names.
+    if (isWebP(data, size)) {
+        if (!initWithWebP(data, size, nameForLog)) return false;
+        _premultiplied = false;
+        if (premultiply) premultiplyAlpha();
+        return true;
+    }
     int w = 0, h = 0, comp = 0;
     unsigned char* pixels = stbi_load_from_memory(data, int(size), &w, &h, &comp, 4);
     if (!pixels) {
@@ -122,7 +165,19 @@ bool Image::saveToPNG(const std::string& path) const
 bool Image::peekSize(const std::string& path, int& width, int& height)
 {
     int comp = 0;
-    return !path.empty() && stbi_info(path.c_str(), &width, &height, &comp) != 0;
+    if (path.empty()) return false;
+    if (stbi_info(path.c_str(), &width, &height, &comp) != 0) return true;
+#if defined(SALON_HAVE_WEBP)
+    // A lossless WebP's size is in its first 30 bytes (an extended one's too).
+    uint8_t head[30];
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    size_t got = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return isWebP(head, got) && WebPGetInfo(head, got, &width, &height) && width > 0 && height > 0;
+#else
+    return false;
+#endif
 }
 
 } // namespace eng

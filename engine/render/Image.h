@@ -1,5 +1,7 @@
 #pragma once
-// Decoded RGBA8 pixels (rows top to bottom, straight alpha) from PNG or JPEG.
+// Decoded RGBA8 pixels (rows top to bottom, straight alpha) from PNG, JPEG or
+// WebP (recognised by its bytes, whatever the file's name: the web build packs
+// its pictures as lossless WebP under their PNG names).
 // Pure CPU work: safe on a loader thread.
 #include <cstddef>
 #include <cstdint>
@@ -64,8 +66,11 @@ public:
 
     // Width and height from a file's header without decoding it; false when unreadable.
     static bool peekSize(const std::string& path, int& width, int& height);
+    // Whether bytes are a WebP picture (its RIFF header).
+    static bool isWebP(const uint8_t* data, size_t size);
 
 private:
+    bool initWithWebP(const uint8_t* data, size_t size, const std::string& nameForLog);
     int _width = 0, _height = 0;
     PixelBuffer _data;
     bool _premultiplied = false;

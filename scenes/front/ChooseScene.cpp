@@ -6,6 +6,7 @@
 #include "app/GameData.h"
 #include "platform/CPlatformDelegate.h"
 #include "scene/vaqNodeUtils.h"
+#include "scenes/front/ActivityEntry.h"
 #include "scenes/front/HomeScene.h"
 #include <cmath>
 #include <cstdio>
@@ -232,7 +233,7 @@ void ChooseScene::menu_callBack(Ref* sender, TouchEventType type)
         if (getIsMove()) return;
         if (button->getTag() == kStartTag) {
             GameData::getInstance()->setPersonType(m_selectPeople);
-            if (auto* home = HomeScene::create()) Director::getInstance()->replaceScene(home);
+            ActivityEntry::enter(ActivityEntry::kHome, [] { return HomeScene::create(); });
             Audio::getInstance()->playEffect("music/click.wav");
             char event[16];
             snprintf(event, sizeof event, "actor_%d", m_selectPeople);

@@ -4,6 +4,7 @@
 #include "gui/MySprite.h"
 #include "platform/CPlatformDelegate.h"
 #include "scene/vaqNodeUtils.h"
+#include "scenes/front/ActivityEntry.h"
 #include "scenes/front/ChooseScene.h"
 #include "scenes/makeup/DressUpScene.h"
 #include "scenes/makeup/MakeUpScene.h"
@@ -81,7 +82,7 @@ void HomeScene::initView()
 
 void HomeScene::returnFromActivity()
 {
-    if (auto* home = HomeScene::create()) Director::getInstance()->replaceScene(home);
+    ActivityEntry::enter(ActivityEntry::kHome, [] { return HomeScene::create(); });
     Audio::getInstance()->playEffect("music/click.wav");
     if (GameData::getInstance()->takeADFullTurn()) CPlatformDelegate::getInstance()->doShowInterstitialAd();
 }
@@ -97,13 +98,12 @@ void HomeScene::onBack()
 
 void HomeScene::onActivity(Item item)
 {
-    if (item == kSpa) {
-        if (auto* spa = SPAScene::create()) Director::getInstance()->replaceScene(spa);
-    } else if (item == kMakeUp) {
-        if (auto* makeup = MakeUpScene::create()) Director::getInstance()->replaceScene(makeup);
-    } else if (item == kDressUp) {
-        if (auto* dressUp = DressUpScene::create()) Director::getInstance()->replaceScene(dressUp);
-    }
+    if (item == kSpa)
+        ActivityEntry::enter(ActivityEntry::kSpa, [] { return SPAScene::create(); });
+    else if (item == kMakeUp)
+        ActivityEntry::enter(ActivityEntry::kMakeUp, [] { return MakeUpScene::create(); });
+    else if (item == kDressUp)
+        ActivityEntry::enter(ActivityEntry::kDressUp, [] { return DressUpScene::create(); });
     Audio::getInstance()->playEffect("music/click.wav");
     const char* event = item == kSpa ? "spa" : item == kMakeUp ? "makeup" : "dressup";
     CPlatformDelegate::getInstance()->doEventByName(event);

@@ -3,6 +3,7 @@
 #include "scenes/makeup/ShaderSprite.h"
 #include "promo/CMyGamesManager.h"
 #include "app/Audio.h"
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,41 @@ LoadingScene* LoadingScene::create()
     }
     delete s;
     return nullptr;
+}
+
+LoadingScene* LoadingScene::createWaitingFor(const std::string& pack, std::function<Scene*()> next)
+{
+    LoadingScene* s = create();
+    if (!s) return nullptr;
+    s->_waitingFor = pack;
+    s->_next = std::move(next);
+    return s;
+}
+
+namespace {
+// "img/Spa.png" → "img/Spa.plist".
+std::string atlasOf(const char* texture)
+{
+    std::string atlas(texture);
+    atlas.replace(atlas.size() - 4, 4, ".plist");
+    return atlas;
+}
+
+// A sheet's files are here (not on their way in a pack).
+bool sheetIsHere(const char* texture)
+{
+    auto& packs = AssetPacks::instance();
+    return packs.packOnItsWay(texture).empty() && packs.packOnItsWay(atlasOf(texture)).empty();
+}
+} // namespace
+
+bool LoadingScene::picturesReady(const std::string& pack)
+{
+    if (!AssetPacks::instance().hasArrived(pack)) return false;
+    auto* frames = SpriteFrameCache::getInstance();
+    for (const char* t : kTextures)
+        if (sheetIsHere(t) && !frames->hasSpriteFramesFromFile(atlasOf(t))) return false;
+    return true;
 }
 
 LoadingScene::~LoadingScene()
@@ -68,35 +104,71 @@ void LoadingScene::initView()
         layer->addChild(tint);
     }
 
-    auto* cache = Director::getInstance()->getTextureCache();
+    if (_waitingFor.empty()) {
+        loadSheets();
+        // The selection's own pictures decode alongside (not counted: the
+        // selection takes them from the cache, or waits for the one on its way).
+        Director::getInstance()->getTextureCache()->addImagesAsync(
+            std::vector<std::string>(std::begin(ChooseScene::kPictures), std::end(ChooseScene::kPictures)), nullptr);
+        return;
+    }
+    // Kept alive until its pack arrives: the director holds it only while it runs.
+    retain();
+    auto& packs = AssetPacks::instance();
+    packs.request(_waitingFor);
+    packs.whenArrived(_waitingFor, [this] {
+        loadSheets();
+        release();
+    });
+}
+
+void LoadingScene::loadSheets()
+{
+    // Every sheet at once, or (where files arrive in packs) those here and not yet loaded.
+    std::vector<std::string> textures, atlases;
+    auto* frames = SpriteFrameCache::getInstance();
+    for (const char* t : kTextures) {
+        if (!sheetIsHere(t) || frames->hasSpriteFramesFromFile(atlasOf(t))) continue;
+        textures.push_back(t);
+        atlases.push_back(atlasOf(t));
+    }
+    _loaded = 0;
+    _requested = int(textures.size());
+    if (textures.empty()) {
+        loadedCallback(nullptr);
+        return;
+    }
     // The cache retains the scene's completions only through this scene's
     // lifetime on stage: the director keeps the running scene alive.
     retain();
-    auto remaining = std::make_shared<int>(11);
-    cache->addImagesAsync(std::vector<std::string>(std::begin(kTextures), std::end(kTextures)), [this, remaining](Texture2D* t) {
+    auto remaining = std::make_shared<int>(_requested);
+    Director::getInstance()->getTextureCache()->addImagesAsync(textures, [this, remaining](Texture2D* t) {
         loadedCallback(t);
         if (--*remaining == 0) release();
     });
-    SpriteFrameCache::getInstance()->preloadFiles(std::vector<std::string>(std::begin(kAtlases), std::end(kAtlases)));
-    // The selection's own pictures decode alongside (not counted: the
-    // selection takes them from the cache, or waits for the one on its way).
-    cache->addImagesAsync(std::vector<std::string>(std::begin(ChooseScene::kPictures), std::end(ChooseScene::kPictures)),
-                          nullptr);
+    frames->preloadFiles(atlases);
 }
 
 void LoadingScene::loadedCallback(Texture2D*)
 {
     ++_loaded;
-    if (_loaded <= 10) return;
-    if (_loaded > 11) return; // a second entry's loads must not hand over twice
+    if (_loaded < _requested) return;
+    if (_loaded > std::max(_requested, 1)) return; // a second entry's loads must not hand over twice
     auto* cache = Director::getInstance()->getTextureCache();
     auto* frames = SpriteFrameCache::getInstance();
     for (const char* atlas : kAtlases) {
         std::string texture(atlas);
         texture.replace(texture.size() - 6, 6, ".png");
+        // A sheet still on its way is registered by the loading scene that waits for it.
+        if (!sheetIsHere(texture.c_str()) || frames->hasSpriteFramesFromFile(atlas)) continue;
         frames->addSpriteFramesWithFile(atlas, cache->getTextureForKey(texture));
     }
-    startGame();
+    if (!_next) {
+        startGame();
+        return;
+    }
+    Trace::instance().record("handover", {{"from", "LoadingScene"}, {"to", "waited"}});
+    if (Scene* next = _next()) Director::getInstance()->replaceScene(next);
 }
 
 void LoadingScene::startGame()

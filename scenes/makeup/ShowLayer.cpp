@@ -1,4 +1,5 @@
 #include "scenes/makeup/ShowLayer.h"
+#include "scenes/front/ActivityEntry.h"
 #include "gui/MySprite.h"
 #include "platform/CPlatformDelegate.h"
 #include "scene/vaqNodeUtils.h"
@@ -61,17 +62,20 @@ void ShowLayer::onClickCallback(Ref* sender)
     switch (button->getTag()) {
     case kPhotoTag: onSave(); break;
     case kNextToMakeUpTag:
-        if (auto* makeup = MakeUpScene::create()) Director::getInstance()->replaceScene(makeup);
+        ActivityEntry::enter(ActivityEntry::kMakeUp, [] { return MakeUpScene::create(); });
         Audio::getInstance()->playEffect("music/click.wav");
         platform->doEventByName("makeup");
         platform->doShowInterstitialAd(); // every time, not paced
         break;
     case kNextToDressUpTag:
-        if (auto* dressUp = DressUpScene::create()) {
-            Director::getInstance()->replaceScene(dressUp);
-            dressUp->setSaveState(true);
-            dressUp->onSaveStateHandleNumber(m_selections);
-        }
+        ActivityEntry::enter(ActivityEntry::kDressUp, [selections = m_selections]() -> Scene* {
+            DressUpScene* dressUp = DressUpScene::create();
+            if (dressUp) {
+                dressUp->setSaveState(true);
+                dressUp->onSaveStateHandleNumber(selections);
+            }
+            return dressUp;
+        });
         Audio::getInstance()->playEffect("music/click.wav");
         platform->doEventByName("dressup");
         platform->doShowInterstitialAd();

@@ -293,3 +293,31 @@ TEST_F(LabelTest, CharacterMapDrawsOneCellPerCharacterInOneDrawCall)
 }
 
 } // namespace
+
+// The web build's fonts are cut to the game's own texts; a text with a
+// character no font has says so (the page then fetches its full font), and a
+// font added later supplies it at the label's next draw.
+TEST_F(LabelTest, ACharacterNoFontHasIsReportedAndAFontAddedLaterDrawsIt)
+{
+    // U+203D (the interrobang): DejaVu Sans has it, the Latin and CJK faces do not.
+    const std::string dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    int told = 0;
+    Label::setMissingCharacterHandler([&] { ++told; });
+    RefPtr<Label> known = Label::createWithSystemFont("AB", "Arial", 60); // kept for the last frame
+    EXPECT_EQ(told, 0);
+    auto* l = Label::createWithSystemFont("A\u203dB", "Arial", 60);
+    EXPECT_EQ(told, 1);
+    show(l);
+    const float before = l->getContentSize().width;
+
+    Label::addFallbackFont(dejavu);
+    step();
+    EXPECT_GT(l->getContentSize().width, known->getContentSize().width) << "the middle character now has its width";
+    EXPECT_NE(l->getContentSize().width, before);
+    EXPECT_EQ(told, 1) << "nothing missing any more";
+    const Ink drawn = ink();
+    auto* fresh = Label::createWithSystemFont("A\u203dB", "Arial", 60);
+    EXPECT_EQ(fresh->getContentSize(), l->getContentSize()) << "as a label made after the font came";
+    show(known.get());
+    EXPECT_GT(drawn.maxX - drawn.minX, ink().maxX - ink().minX + 10) << "its ink spans the third character";
+}

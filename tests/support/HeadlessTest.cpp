@@ -94,6 +94,10 @@ void HeadlessTest::TearDown()
     MainThreadQueue::instance().drain();
     d->getTextureCache()->removeAllTextures();
     SpriteFrameCache::getInstance()->removeSpriteFrames();
+    AssetPacks::instance().reset();
+    Label::removeFallbackFonts();
+    Label::setMissingCharacterHandler(nullptr);
+    sharedView()->takeFrameResize();
     AutoreleasePool::instance().clear();
     Trace::instance().setCapture(false);
     Trace::instance().clearCaptured();

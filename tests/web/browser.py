@@ -29,8 +29,9 @@ def find_chromium():
 
 
 class Browser:
-    def __init__(self, width, height, scale=1.0, args=()):
-        """`args`: more command-line switches for Chromium."""
+    def __init__(self, width, height, scale=1.0, args=(), autoplay=True):
+        """`args`: more command-line switches for Chromium; autoplay=False keeps the
+        browser's rule that sound starts only after a gesture."""
         self.profile = tempfile.mkdtemp(prefix="salon-chromium-")
         self.console = []  # (level, text)
         self.loop = asyncio.new_event_loop()
@@ -38,7 +39,8 @@ class Browser:
         args = [find_chromium(), "--headless=new", "--no-sandbox", "--use-angle=swiftshader",
                 "--enable-unsafe-swiftshader", "--remote-debugging-port=0", "--no-first-run",
                 "--no-default-browser-check", "--disable-gpu-sandbox", "--mute-audio",
-                "--autoplay-policy=no-user-gesture-required", "--disable-background-timer-throttling",
+                *(["--autoplay-policy=no-user-gesture-required"] if autoplay else []),
+                "--disable-background-timer-throttling",
                 "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows",
                 f"--user-data-dir={self.profile}", f"--window-size={width},{height}", *args, "about:blank"]
         self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
@@ -57,6 +59,10 @@ class Browser:
         self._stderr = []
         self._drain = threading.Thread(target=lambda: self._stderr.extend(self.proc.stderr), daemon=True)
         self._drain.start()
+        self.port = port
+        self.network = None  # conditions for every target, set by emulate_network
+        self._browser_ws = None
+        self._worker_sessions = []
         pages = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list"))
         page = next(p for p in pages if p.get("type") == "page")
         self.ws = self.loop.run_until_complete(websockets.connect(page["webSocketDebuggerUrl"], max_size=None))
@@ -71,6 +77,46 @@ class Browser:
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=scale,
                   mobile=True)
         self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+    def emulate_network(self, offline=False, latency=0, download=-1, upload=-1):
+        """Network conditions (ms, bytes a second; -1 none) for the page and for
+        every service worker, also one that starts later (it is held at its start
+        until the conditions are set): a worker's own fetches are its target's."""
+        self.network = {"offline": offline, "latency": latency, "downloadThroughput": download,
+                        "uploadThroughput": upload}
+        self.call("Network.enable")
+        self.call("Network.emulateNetworkConditions", **self.network)
+        if self._browser_ws is None:
+            version = json.load(urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/version"))
+            self._browser_ws = self.loop.run_until_complete(
+                websockets.connect(version["webSocketDebuggerUrl"], max_size=None))
+            self._browser_task = self.loop.create_task(self._watch_workers())
+            self.loop.run_until_complete(self._browser_ws.send(json.dumps(
+                {"id": 1, "method": "Target.setAutoAttach",
+                 "params": {"autoAttach": True, "waitForDebuggerOnStart": True, "flatten": True,
+                            "filter": [{"type": "service_worker"}]}})))
+        for session in self._worker_sessions:
+            self.loop.run_until_complete(self._worker_send(session, "Network.emulateNetworkConditions", self.network))
+        self.pump(0.05)
+
+    def _worker_send(self, session, method, params=None):
+        self._worker_id = getattr(self, "_worker_id", 100) + 1
+        return self._browser_ws.send(json.dumps({"id": self._worker_id, "sessionId": session, "method": method,
+                                                 "params": params or {}}))
+
+    async def _watch_workers(self):
+        try:
+            async for raw in self._browser_ws:
+                msg = json.loads(raw)
+                if msg.get("method") != "Target.attachedToTarget":
+                    continue
+                session = msg["params"]["sessionId"]
+                self._worker_sessions.append(session)
+                await self._worker_send(session, "Network.enable")
+                await self._worker_send(session, "Network.emulateNetworkConditions", self.network)
+                await self._worker_send(session, "Runtime.runIfWaitingForDebugger")
+        except Exception:
+            pass
 
     def _on_event(self, msg):
         method = msg.get("method")
@@ -166,6 +212,9 @@ class Browser:
     def close(self):
         try:
             self.loop.run_until_complete(self.ws.close())
+            if self._browser_ws is not None:
+                self.loop.run_until_complete(self._browser_ws.close())
+                self.loop.run_until_complete(asyncio.wait_for(self._browser_task, 5))
         except Exception:
             pass
         self.proc.terminate()

@@ -241,8 +241,9 @@ class WithoutThreadsTest(GameCase):
         self.assertFalse(b.eval("self.crossOriginIsolated"))
         self.assertEqual(b.eval("Module.salonBuild"), "salon-nothreads")
         self.assertEqual(b.eval("typeof SharedArrayBuffer"), "undefined")
-        # One picture a frame: the loading scene's frames kept coming while they decoded.
-        self.assertGreaterEqual(b.eval("Module.salonFirstSelectionFrame"), 11)
+        # One picture a frame: the loading scene's frames kept coming while they decoded
+        # (the two sheets of the first pack and the selection's seven pictures).
+        self.assertGreaterEqual(b.eval("Module.salonFirstSelectionFrame"), 9)
         self.play_to_the_home_menu(b, server, 432, 768, "-nothreads")
 
 
@@ -265,7 +266,7 @@ class PromotionTest(GameCase):
 
 def download_sizes():
     for name in ("salon.wasm", "salon.js", "salon.worker.js", "salon-nothreads.wasm", "salon-nothreads.js",
-                 "salon.data", "index.html"):
+                 "index.html", "sw.js"):
         path = os.path.join(BUILD, name)
         if os.path.exists(path):
             data = open(path, "rb").read()

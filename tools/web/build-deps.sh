@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libraries the web build links — SDL2, SDL2_mixer, FreeType and
-# tinyxml2 — once for WebAssembly from their Debian source packages, as static
+# Builds the libraries the web build links — SDL2, SDL2_mixer, FreeType,
+# tinyxml2 and libwebp's decoder — once for WebAssembly from their Debian source packages, as static
 # libraries in a prefix kept between builds:
 #   ${SALON_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/salon-web/deps}
 # It lives outside the build and source trees so a clean build or a fresh
@@ -58,4 +58,10 @@ build SDL2_mixer lib/libSDL2_mixer.a libsdl2-mixer \
 build FreeType lib/libfreetype.a freetype \
   -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build tinyxml2 lib/libtinyxml2.a tinyxml2 -Dtinyxml2_BUILD_TESTING=OFF
+# The web build's pictures are lossless WebP (half the bytes of the PNGs):
+# only the decoder library is linked.
+build libwebp lib/libwebp.a libwebp \
+  -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF \
+  -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF \
+  -DWEBP_BUILD_EXTRAS=OFF -DWEBP_USE_THREAD=OFF -DWEBP_ENABLE_SIMD=OFF
 echo "$PREFIX"

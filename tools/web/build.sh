@@ -2,8 +2,9 @@
 # Builds the web build into build-web/: the desktop build's generated assets
 # (build/assets), the libraries for WebAssembly (build-deps.sh, once), then
 # the page: the build with threads (salon.{js,wasm,worker.js}), the one
-# without (salon-nothreads.{js,wasm}), their one data package salon.data and
-# index.html, which picks one.
+# without (salon-nothreads.{js,wasm}), the packs of assets they share
+# (packs/, by tools/web/pack.py), index.html, which picks a build and fetches
+# the packs, the service worker sw.js and the web app manifest.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 JOBS="${JOBS:-$(nproc)}"
