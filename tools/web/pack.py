@@ -166,7 +166,9 @@ def game_characters(assets, source_root):
     texts = []
     for folder in ("config", "english", "chinese", "data"):
         for root, _, files in os.walk(os.path.join(assets, folder)):
-            texts += [os.path.join(root, f) for f in files]
+            # Text files only: the language folders hold pictures too, whose
+            # bytes read as text would bring thousands of glyphs no text uses.
+            texts += [os.path.join(root, f) for f in files if f.endswith((".xml", ".json", ".txt"))]
     for folder in ("app", "scene", "scenes", "promo", "guilib", "platform"):
         for root, _, files in os.walk(os.path.join(source_root, folder)):
             texts += [os.path.join(root, f) for f in files if f.endswith((".cpp", ".h"))]
