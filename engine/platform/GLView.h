@@ -100,11 +100,6 @@ public:
     // Window events the application turns into background/foreground.
     std::function<void()> onEnterBackground, onEnterForeground;
     std::function<void(const std::string&)> onTitle;
-    // The window or canvas changed size: called with the new frame size in
-    // pixels once setFrameSize has taken it. The one place a new frame size
-    // comes in; left unset, the design area keeps its size and is shown whole,
-    // centred, in the new frame (bands where the aspect ratios differ).
-    std::function<void(const Size&)> onFrameResized;
 
 protected:
     void updateDesignResolution();

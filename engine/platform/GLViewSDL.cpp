@@ -87,9 +87,7 @@ void GLViewSDL::frameResized()
 {
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(_window, &dw, &dh);
-    if (dw <= 0 || dh <= 0 || (float(dw) == _frameSize.width && float(dh) == _frameSize.height)) return;
-    setFrameSize(float(dw), float(dh));
-    if (onFrameResized) onFrameResized(_frameSize);
+    resizeFrame(float(dw), float(dh)); // the next scene lays itself out for the new shape
 }
 
 GLViewSDL::~GLViewSDL()
