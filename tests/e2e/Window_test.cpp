@@ -179,3 +179,45 @@ TEST(WindowTest, FullScreenAndAResizedWindowShowTheWholeGameAndTheSizeIsRemember
 }
 
 } // namespace
+
+namespace {
+
+// A window made another shape while the selection shows: the next scene, the
+// home menu, fills it laid out for that shape, as a game started at that size
+// lays it out (no band of the old shape's letterbox).
+TEST(WindowTest, AWindowResizedToAnotherShapeIsFilledByTheNextScene)
+{
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && "
+                    "command -v openbox >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run, xdotool and openbox (tools/setup.sh) are needed";
+    const int width = 600, height = 800; // 3:4, where the window opens at 9:16
+    SalonProcess salon;
+    const std::string ready = salon.path("ready.png");
+    // Start is tapped well after the resize has come in; the home menu then stands still.
+    const std::string toHome = "until ChooseScene\nwait 4\ntap 360 230\nuntil HomeScene\nwait 3\n";
+    const std::string script = salon.script("home.txt", toHome + "shot " + ready + "\nwait 600\n");
+    const std::string cmd = "timeout -s KILL 120 xvfb-run -a -s '-screen 0 800x900x24 -fbdir " + salon.path("") +
+                            "' sh '" + std::string(SALON_SOURCE_DIR) + "/tests/e2e/window-resize.sh' '" +
+                            std::string(SALON_BINARY_DIR) + "/salon' '" + salon.dataDir() + "' '" + script + "' '" +
+                            ready + "' '" + salon.path("") + "' '" + salon.path("") + "' " + std::to_string(width) +
+                            " " + std::to_string(height) + " > '" + salon.path("out.txt") + "' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(salon.path("out.txt")).rdbuf();
+    ASSERT_EQ(readText(salon.path("resized.size")), "size 600 800\n");
+
+    SalonProcess headless("reference");
+    const std::string reference = headless.path("reference.png");
+    auto r = headless.run("--seed 7 --size " + std::to_string(width) + "x" + std::to_string(height) + " --script " +
+                          headless.script("home.txt", toHome) + " --screenshot " + reference);
+    ASSERT_EQ(r.code, 0) << r.output;
+    eng::Image picture;
+    ASSERT_TRUE(picture.initWithImageFile(reference));
+    Screen screen;
+    ASSERT_TRUE(readXwd(salon.path("resized.xwd"), screen));
+    int x = -1, y = -1;
+    std::istringstream(readText(salon.path("resized.at")).substr(3)) >> x >> y;
+    ASSERT_TRUE(x >= 0 && y >= 0 && x + width <= screen.width && y + height <= screen.height)
+        << "window at " << x << "," << y;
+    EXPECT_LE(differingPerMille(screen, x, y, picture), 20) << "per mille of the window not the game laid out for 3:4";
+}
+
+} // namespace
