@@ -72,17 +72,17 @@ protected:
         MySprite* i = icon(tag);
         EXPECT_NE(i, nullptr) << "no icon with tag " << tag;
         eng::Vec2 p = i ? i->getPosition() : eng::Vec2::ZERO;
-        down(p);
+        down(p, i);
         return Finger{this, i, p};
     }
     void nextStep()
     {
-        tapAt(spa->getNextArrow()->getPosition());
+        tapAt(spa->getNextArrow()->getPosition(), spa->getNextArrow());
         wait(0.5); // the icons slide
     }
     void previousStep()
     {
-        tapAt(spa->getPreviousArrow()->getPosition());
+        tapAt(spa->getPreviousArrow()->getPosition(), spa->getPreviousArrow());
         wait(0.5);
     }
 
@@ -182,7 +182,7 @@ protected:
     void peelSlices()
     {
         for (const char* name : {"nanpengyou1", "nanpengyou2"})
-            if (eng::Node* slice = part(name)) tapAt(onScreen(slice));
+            if (eng::Node* slice = part(name)) tapAt(onScreen(slice), slice);
         wait(0.6);
     }
     void playMask()
@@ -233,7 +233,7 @@ protected:
         wait(0.2);
         shot("4-strip");
         wait(2.0);
-        if (eng::Node* strip = part("heitou")) tapAt(onScreen(strip));
+        if (eng::Node* strip = part("heitou")) tapAt(onScreen(strip), strip);
         wait(0.6);
         shot("4-after");
     }
