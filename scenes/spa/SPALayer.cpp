@@ -132,6 +132,7 @@ void SPALayer::initView()
     shelf->setAnchorPoint(Vec2(0.5f, 0));
     shelf->setPosition(Vec2(0.5f * w.width, 0));
     addChild(shelf, 0);
+    m_shelf = shelf;
 
     Vec2 origin = iconRowOrigin();
     for (int tag = 1; tag <= 3; ++tag) {

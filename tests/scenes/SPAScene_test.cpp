@@ -444,8 +444,7 @@ TEST_F(SpaStepsTest, OneSteamPuffAtATime)
 {
     openAtStep(5);
     Finger f = press(15);
-    const Vec2 fp = face()->getPosition();
-    const Vec2 over(fp.x, fp.y - 0.15f * face()->getContentSize().height);
+    const Vec2 over = steamTarget();
     int most = 0, puffs = 0;
     bool alive = false;
     for (int k = 0; k < 150; ++k) { // 2.5 s over the face
