@@ -126,6 +126,7 @@ public:
         kFinishedTagStep = 100,
         kEyesFollowActionTag = 10,
         kEyesCloseActionTag = 0x5e5, // the cucumber's delayed closing of the eyes, on the layer
+        kPuffZOrder = 2,             // steam puffs, above the icons and the tools they hold
     };
 
 protected:
@@ -162,7 +163,7 @@ private:
     void treatNoseStrip(eng::Node* tool);
     void treatTweezers(eng::Node* tool);
     void treatEyePatch(eng::Node* tool);
-    void treatSteam(eng::Node* tool, const eng::Vec2& touch);
+    void treatSteam(eng::Node* tool);
 
     bool m_isClickMove = false;
     int m_handleCount = 0;

@@ -97,7 +97,7 @@ void SPALayer::applyTreatment(MySprite* icon, Node* tool, Touch* touch)
     case 12: treatNoseStrip(tool); break;
     case 13: treatTweezers(tool); break;
     case 14: treatEyePatch(tool); break;
-    case 15: treatSteam(tool, location); break;
+    case 15: treatSteam(tool); break;
     default: break; // finished tools (tag + 100) change nothing
     }
 }
@@ -409,7 +409,7 @@ void SPALayer::treatEyePatch(Node* tool)
     }
 }
 
-void SPALayer::treatSteam(Node* tool, const Vec2& touch)
+void SPALayer::treatSteam(Node* tool)
 {
     if (!m_face) return;
     const Vec2 fp = m_face->getPosition();
@@ -418,10 +418,14 @@ void SPALayer::treatSteam(Node* tool, const Vec2& touch)
     if (!face.intersectsRect(toolBox(tool).middle()) || m_steamCount > 4) return;
     if (++m_steamCount < 5) return;
     // One puff at a time: the count stays at 5 until this one has faded.
+    // It rises from the steamer's head, over the tools: puffed out at the
+    // finger, it grew hidden under the steamer's own picture.
     Sprite* puff = vaq_CreateSprite("img/Spa/yanqi.png");
-    puff->setPosition(touch);
+    const ToolBox box = toolBox(tool);
+    puff->setAnchorPoint(Vec2(0.5f, 0.2f));
+    puff->setPosition(convertToNodeSpace(box.tw + Vec2(0.5f * box.w, box.h)));
     puff->setScale(0.1f);
-    addChild(puff);
+    addChild(puff, kPuffZOrder);
     puff->runAction(Sequence::create(Spawn::create(ScaleTo::create(1.0f, 1.0f), FadeTo::create(1.0f, 80)),
                                      CallFunc::create([this] { m_steamCount = 0; }), RemoveSelf::create()));
 }

@@ -1,6 +1,6 @@
 // The spa at every window shape a phone gives, from 3:4 to 9:21: every icon
 // of every step lies where a finger can reach it, each tool works where its
-// target is drawn and not on its shelf.
+// target is drawn and not on its shelf, and the steam shows on every skin.
 #include "gui/MySprite.h"
 #include "scenes/SpaFixture.h"
 #include "support/FingerReach.h"
@@ -143,5 +143,54 @@ TEST_P(SpaShapeTest, TheCucumberGoesOnTheDrawnEyes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SpaShapeTest, ::testing::Values(kPhone, kTall, kTablet, kTallest), shapeName);
+
+// A steam puff shows on the face of each princess: light, golden and dark skin.
+class SpaSteamTest : public spatest::SpaFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SpaSteamTest, APuffShowsOnTheFace)
+{
+    openSpa(GetParam());
+    // Straight to step 5: the steam needs nothing of the steps before.
+    for (int s = 2; s <= 5; ++s) {
+        spa->onClickMove(2);
+        wait(0.5);
+    }
+    ASSERT_EQ(spa->getStep(), 5);
+    Finger f = press(15);
+    for (int k = 0; k < 5; ++k) f.placeToolCentre(steamTarget() + Vec2(k % 2 ? 5.0f : -5.0f, 0));
+    Node* puff = nullptr;
+    for (Node* c : tools()->getChildren())
+        if (c->getName() == "img/Spa/yanqi.png") puff = c;
+    ASSERT_NE(puff, nullptr) << "a puff every five moves over the face";
+    advance(0.5); // half its life, the finger still holding the steamer
+    const Rect box = puff->getBoundingBox();
+    const Vec2 corner = puff->getParent()->convertToWorldSpace(box.origin);
+    // A grid over the puff's rectangle, read with it and without it.
+    constexpr int kGrid = 12;
+    auto read = [&] {
+        std::vector<testsupport::Pixel> out;
+        for (int i = 0; i < kGrid; ++i)
+            for (int j = 0; j < kGrid; ++j)
+                out.push_back(pixelAt(corner.x + box.size.width * (i + 0.5f) / kGrid, corner.y + box.size.height * (j + 0.5f) / kGrid));
+        return out;
+    };
+    const auto with = read();
+    puff->setVisible(false);
+    step();
+    const auto without = read();
+    int visible = 0;
+    for (size_t k = 0; k < with.size(); ++k) {
+        const int d = std::max({std::abs(with[k].r - without[k].r), std::abs(with[k].g - without[k].g),
+                                std::abs(with[k].b - without[k].b)});
+        visible += d >= 24;
+    }
+    // A quarter of the puff's rectangle (the cloud fills about two thirds of
+    // it) changes by at least 24 of 255 in some channel: a cloud one sees.
+    EXPECT_GE(visible, kGrid * kGrid / 4) << "princess " << GetParam() << ": " << visible << " of " << kGrid * kGrid;
+    f.up();
+}
+
+INSTANTIATE_TEST_SUITE_P(Princesses, SpaSteamTest, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Princess" + std::to_string(i.param); });
 
 } // namespace
