@@ -108,12 +108,12 @@ const Node* firstTaker(const Vec2& p)
     return nullptr;
 }
 
-// The running scene drawn into a few pixels around `p` (straight RGBA).
-std::vector<uint8_t> drawAround(const Vec2& p)
+constexpr int kSide = 5; // pixels drawn around the point
+
+// The running scene drawn into `rt` around `p` (straight RGBA).
+std::vector<uint8_t> drawAround(RenderTexture* rt, const Vec2& p)
 {
-    constexpr int kSide = 5;
     Scene* scene = Director::getInstance()->getRunningScene();
-    RefPtr<RenderTexture> rt(RenderTexture::create(kSide, kSide, true));
     if (!scene || !rt) return {};
     rt->beginWithClear(0, 0, 0, 1);
     const AffineTransform shift{1, 0, 0, 1, kSide / 2.0f - p.x, kSide / 2.0f - p.y};
@@ -128,10 +128,11 @@ std::vector<uint8_t> drawAround(const Vec2& p)
 // Whether `node` is what the player sees around `p`: drawing without it changes the picture.
 bool seenAt(const Vec2& p, const Node* node)
 {
+    RefPtr<RenderTexture> rt(RenderTexture::create(kSide, kSide, true));
     auto* n = const_cast<Node*>(node);
-    const std::vector<uint8_t> with = drawAround(p);
+    const std::vector<uint8_t> with = drawAround(rt.get(), p);
     n->setVisible(false);
-    const std::vector<uint8_t> without = drawAround(p);
+    const std::vector<uint8_t> without = drawAround(rt.get(), p);
     n->setVisible(true);
     return with != without;
 }
