@@ -95,6 +95,13 @@ TEST_P(SpaShapeTest, TheDryerDriesOverTheDrawnHairAndNotOnItsShelf)
 {
     foamAndRinse();
     wiggleOnIcon(3, 120);
+    {
+        // Then on the shelf between the first two icons, where the hair lies hidden behind it.
+        Finger f = press(3);
+        const Vec2 shelf(0.35f * window().width, SPALayer::iconRowOrigin().y);
+        for (int k = 0; k < 120; ++k) f.moveTo(shelf + Vec2(k % 2 ? 4.0f : -4.0f, 0));
+        f.up();
+    }
     ASSERT_EQ(tools()->getStepIcons()[2]->getTag(), 3) << "dried from the shelf";
     ASSERT_NE(child(1), nullptr);
     EXPECT_EQ(child(1)->getOpacity(), 0) << "the dry hair has not begun to show";
