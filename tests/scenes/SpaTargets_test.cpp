@@ -149,6 +149,24 @@ TEST_P(SpaShapeTest, TheCucumberGoesOnTheDrawnEyes)
     EXPECT_NE(part("nanpengyou2"), nullptr);
 }
 
+// The pupils turn towards the tool where it is drawn: a finger level with
+// the drawn eyes, far to the right, turns them right and not up.
+TEST_P(SpaShapeTest, TheEyesLookTowardsTheToolWhereItIs)
+{
+    Node* eyes = child(SPALayer::kExtraCucumberTag);
+    const Vec2 rest = eyes->getPosition();
+    Finger f = press(1);
+    const Vec2 right(window().width - 10, onScreen(eyes).y);
+    f.moveTo(right);
+    wait(0.15); // the pupils turn at most every 0.1 s: the first turn was towards the icon
+    f.moveTo(right + Vec2(0, 1));
+    wait(0.15);
+    const Vec2 shift = eyes->getPosition() - rest;
+    EXPECT_NEAR(shift.x, 4.5f, 0.1f);
+    EXPECT_NEAR(shift.y, 0.0f, 0.1f);
+    f.up();
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, SpaShapeTest, ::testing::Values(kPhone, kTall, kTablet, kTallest), shapeName);
 
 // A steam puff shows on the face of each princess: light, golden and dark skin.
