@@ -3,6 +3,7 @@
 // first, and what is seen at that point.
 #include "support/FingerReach.h"
 #include "support/HeadlessTest.h"
+#include "toolkit/desktop/DesktopToolkit.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -114,6 +115,21 @@ TEST_F(FingerReachTest, WithoutANodeOnlyTheWindowAndWhatTakesEveryTouchCount)
     EXPECT_NE(whyUntouchable(Vec2(150, 150), target).find("every touch"), std::string::npos);
     Director::getInstance()->getEventDispatcher()->removeEventListener(l);
     EXPECT_EQ(whyUntouchable(Vec2(150, 150), target), "");
+}
+
+// The toolkit's ad banner lies over the bottom of the game: a finger there taps the ad.
+TEST_F(FingerReachTest, TheAdBannerCoversItsStrip)
+{
+    toolkit::DesktopToolkitSettings settings;
+    settings.picturesDir = tempDir() + "Pictures";
+    toolkit::DesktopToolkit::install(settings);
+    JavaBridge::call(toolkit::DesktopToolkit::kFunctionLibrary, "setBannerVisible", "(Z)V", {JavaValue::ofBool(true)});
+    const float strip = toolkit::DesktopToolkit::kBannerHeight;
+    EXPECT_NE(whyUntouchable(Vec2(150, strip - 1)).find("banner"), std::string::npos);
+    EXPECT_NE(whyUntouchable(Vec2(150, 10), target).find("banner"), std::string::npos);
+    EXPECT_EQ(whyUntouchable(Vec2(150, strip + 1), target), "") << "just above the banner";
+    JavaBridge::install(nullptr); // joins the toolkit's thread
+    EXPECT_EQ(whyUntouchable(Vec2(150, 10)), "") << "no banner without the toolkit";
 }
 
 } // namespace
