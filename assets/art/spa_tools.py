@@ -512,11 +512,21 @@ def clay_mask(ctx):
 
 
 def steam_puff():
+    blobs = ((100, 70, 50), (60, 80, 36), (140, 84, 38), (84, 110, 40), (124, 116, 34), (100, 50, 40))
+    shade_rgb = (0.55, 0.57, 0.78)
+
     def draw(ctx):
-        for x, y, r in ((100, 70, 50), (60, 80, 36), (140, 84, 38), (84, 110, 40), (124, 116, 34), (100, 50, 40)):
-            ellipse(ctx, x, y, r, r)
-            ctx.set_source(rad(x, y, 2, r, [(0, (1, 1, 1, 0.9)), (1, (1, 1, 1, 0.0))]))
-            ctx.fill()
+        # White alone vanishes on light skin: a cool grey-lilac shadow under
+        # the cloud and a shaded underside to each billow make it read on
+        # every skin, the white tops on dark skin.
+        for x, y, r in blobs:
+            ctx.set_source(rad(x, y - 6, 2, r + 5, [(0, shade_rgb + (0.55,)), (0.8, shade_rgb + (0.45,)),
+                                                     (1, shade_rgb + (0.0,))]))
+            ctx.mask(rad(x, y - 6, 2, r + 5, [(0, (1, 1, 1, 1)), (1, (1, 1, 1, 1))]))
+        for x, y, r in blobs:
+            ctx.set_source(lin(x, y + r, x, y - r, [(0, (1, 1, 1)), (0.3, (0.92, 0.92, 0.99)),
+                                                    (1, (0.62, 0.64, 0.84))]))
+            ctx.mask(rad(x, y, 2, r, [(0, (1, 1, 1, 0.97)), (0.7, (1, 1, 1, 0.85)), (1, (1, 1, 1, 0.0))]))
     return picture(200, 170, draw)
 
 

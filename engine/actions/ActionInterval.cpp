@@ -25,22 +25,7 @@ uint8_t clampByte(int v) { return uint8_t(std::clamp(v, 0, 255)); }
 
 } // namespace
 
-// ---- MoveTo / MoveBy ----
-
-MoveTo* MoveTo::create(float seconds, const Vec2& position)
-{
-    return make<MoveTo>(seconds, [&](MoveTo* a) { a->_end = position; });
-}
-MoveTo* MoveTo::clone() const { return create(_duration, _end); }
-void MoveTo::startWithTarget(Node* target)
-{
-    ActionInterval::startWithTarget(target);
-    if (target) _start = target->getPosition();
-}
-void MoveTo::update(float t)
-{
-    if (_target) _target->setPosition(Vec2(lerp(_start.x, _end.x, t), lerp(_start.y, _end.y, t)));
-}
+// ---- MoveBy / MoveTo ----
 
 MoveBy* MoveBy::create(float seconds, const Vec2& delta)
 {
@@ -51,18 +36,32 @@ MoveBy* MoveBy::reverse() const { return create(_duration, -_delta); }
 void MoveBy::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
+    _shift = Vec2::ZERO;
     if (target) _start = _previous = target->getPosition();
 }
+Vec2 MoveBy::path(float t) const { return t >= 1.0f ? _start + _delta : _start + _delta * t; }
 void MoveBy::update(float t)
 {
     if (!_target) return;
     // Whatever moved the node since our last update (another action, the
-    // game) shifts our start, so concurrent moves add up.
-    Vec2 now = _target->getPosition();
-    _start += now - _previous;
-    _previous = t >= 1.0f ? _start + _delta : _start + _delta * t;
+    // game) is kept, so concurrent moves add up.
+    _shift += _target->getPosition() - _previous;
+    _previous = path(t) + _shift;
     _target->setPosition(_previous);
 }
+
+MoveTo* MoveTo::create(float seconds, const Vec2& position)
+{
+    return make<MoveTo>(seconds, [&](MoveTo* a) { a->_end = position; });
+}
+MoveTo* MoveTo::clone() const { return create(_duration, _end); }
+void MoveTo::startWithTarget(Node* target)
+{
+    MoveBy::startWithTarget(target);
+    if (target) _delta = _end - _start;
+}
+// The end is the point itself (not start + delta, which float may miss by a hair).
+Vec2 MoveTo::path(float t) const { return t >= 1.0f ? _end : _start + _delta * t; }
 
 // ---- ScaleTo / ScaleBy ----
 

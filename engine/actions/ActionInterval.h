@@ -9,7 +9,8 @@
 //
 // "To" actions read the node's value when they start and end exactly on the
 // target. "By" actions are relative: they add their change to whatever the
-// node has, so two MoveBy running together add up.
+// node has, so two MoveBy running together add up. Moves all stack: MoveTo is
+// a MoveBy of the distance to its point measured when it starts (see MoveTo).
 //
 // Composites drive their children by time, so a child always ends on its
 // exact end value before the next starts, and an instant child fires exactly
@@ -22,18 +23,6 @@
 
 namespace eng {
 
-class MoveTo : public ActionInterval {
-public:
-    // Moves to `position` (parent's points) over `seconds`.
-    static MoveTo* create(float seconds, const Vec2& position);
-    MoveTo* clone() const override;
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-protected:
-    Vec2 _start, _end;
-};
-
 class MoveBy : public ActionInterval {
 public:
     // Moves by `delta` points over `seconds`, on top of other movement.
@@ -44,7 +33,29 @@ public:
     void update(float t) override;
 
 protected:
-    Vec2 _delta, _start, _previous;
+    // Where the node would be at progress t with nothing else moving it.
+    virtual Vec2 path(float t) const;
+    Vec2 _delta, _start;
+    Vec2 _previous; // the position our last update set
+    Vec2 _shift;    // what others moved the node by since we started
+};
+
+// A move to a point is a move by the difference measured when it starts: each
+// frame it applies only its own change since its last step, like MoveBy, so a
+// move to a point and a slide running together end at the point plus the
+// slide. Alone, it ends exactly on the point.
+class MoveTo : public MoveBy {
+public:
+    // Moves to `position` (parent's points) over `seconds`.
+    static MoveTo* create(float seconds, const Vec2& position);
+    MoveTo* clone() const override;
+    // A move to a point has no natural reverse (null).
+    MoveBy* reverse() const override { return nullptr; }
+    void startWithTarget(Node* target) override;
+
+protected:
+    Vec2 path(float t) const override;
+    Vec2 _end;
 };
 
 class ScaleTo : public ActionInterval {

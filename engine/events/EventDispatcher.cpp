@@ -102,6 +102,14 @@ std::vector<Node*> EventDispatcher::touchTargets()
     return nodes;
 }
 
+std::vector<EventListenerTouchOneByOne*> EventDispatcher::touchListeners()
+{
+    std::vector<EventListenerTouchOneByOne*> out;
+    for (auto& l : orderedListeners(EventListener::Type::TouchOneByOne))
+        if (l->_enabled && l->_registered) out.push_back(static_cast<EventListenerTouchOneByOne*>(l.get()));
+    return out;
+}
+
 std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(EventListener::Type type)
 {
     std::unordered_map<const Node*, int> order;

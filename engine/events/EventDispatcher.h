@@ -37,6 +37,10 @@ public:
     // the order it would ask them (the top-most drawn first), each once. For
     // tools that play the game from outside, such as the desktop's monkey.
     std::vector<Node*> touchTargets();
+    // The enabled touch listeners a new touch would ask now, in that order
+    // (owned by the dispatcher; valid until one is removed). For the same tools,
+    // which also need to know which ones swallow.
+    std::vector<EventListenerTouchOneByOne*> touchListeners();
 
     // The running scene's root, whose tree gives the drawing order (the director sets it).
     void setSceneRoot(Node* root) { _sceneRoot = root; }

@@ -132,6 +132,7 @@ void SPALayer::initView()
     shelf->setAnchorPoint(Vec2(0.5f, 0));
     shelf->setPosition(Vec2(0.5f * w.width, 0));
     addChild(shelf, 0);
+    m_shelf = shelf;
 
     Vec2 origin = iconRowOrigin();
     for (int tag = 1; tag <= 3; ++tag) {
@@ -412,7 +413,9 @@ void SPALayer::doEyesfollowTools(const Vec2& point)
 {
     Node* eyes = part("eyes");
     if (!eyes || eyes->getActionByTag(kEyesFollowActionTag)) return;
-    const Vec2 d = point - m_originPos;
+    // From where the pupils are drawn: their rest position is in the photo
+    // node's points, the finger in screen points.
+    const Vec2 d = point - (eyes->getParent() ? eyes->getParent()->convertToWorldSpace(m_originPos) : m_originPos);
     const float angle = std::atan2(d.y, d.x);
     const float reach = 4.5f * vaqUiGlobalData::getInstance()->globalScale;
     eyes->stopAllActions();

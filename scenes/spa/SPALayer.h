@@ -18,9 +18,10 @@
 // Finished tools: their tag is raised by 100 and their check mark shown; they
 // can still be dragged, but only click and change nothing.
 //
-// Coordinates: touches and "corners" are in screen (world) points; some
-// targets are tested with their position in the photo node's own coordinates,
-// which lie ((window width − 720) / 2, 105) below-left of where they are drawn.
+// Coordinates: touches, "corners" and every target area are in screen
+// (world) points, so a tool works where its target is drawn. A tool does
+// nothing while the finger is on the shelf or on the tool's own icon: the
+// shelf and the icons hide what lies under them.
 // The tables of the treatments (spot points, finish counts, which tools carry
 // a particle effect) are the program-wide GlobalEffectPos, GlobalFinishCount
 // and GlobalIsEffect below.
@@ -125,6 +126,7 @@ public:
         kFinishedTagStep = 100,
         kEyesFollowActionTag = 10,
         kEyesCloseActionTag = 0x5e5, // the cucumber's delayed closing of the eyes, on the layer
+        kPuffZOrder = 2,             // steam puffs, above the icons and the tools they hold
     };
 
 protected:
@@ -144,6 +146,10 @@ private:
 
     // ---- the treatments (SpaTreatments.cpp) ----
     void applyTreatment(MySprite* icon, eng::Node* tool, eng::Touch* touch);
+    // The finger is on the shelf or on the dragged tool's own icon.
+    bool isOverShelf(const MySprite* icon, const eng::Vec2& touch) const;
+    // A rectangle in the photo node's coordinates, as drawn on screen.
+    eng::Rect photoToScreen(const eng::Rect& r) const;
     void finishTool(MySprite* icon);
     void treatFoam(MySprite* icon, const eng::Vec2& touch);
     void treatRinse(MySprite* icon, const eng::Vec2& touch);
@@ -157,7 +163,7 @@ private:
     void treatNoseStrip(eng::Node* tool);
     void treatTweezers(eng::Node* tool);
     void treatEyePatch(eng::Node* tool);
-    void treatSteam(eng::Node* tool, const eng::Vec2& touch);
+    void treatSteam(eng::Node* tool);
 
     bool m_isClickMove = false;
     int m_handleCount = 0;
@@ -174,6 +180,7 @@ private:
     int m_arrivedCount = 0;
     MySprite* m_extraIcon = nullptr; // hair band (66), then cucumber (67); child of the layer
     CanvasNode* m_face = nullptr;    // child of the photo node
+    eng::Node* m_shelf = nullptr;    // the bottom shelf; child of the layer
     eng::Vec2 m_lastTouch;
 
     int m_foamCount = 0;

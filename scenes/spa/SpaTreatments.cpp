@@ -7,8 +7,12 @@
 //   middle    the tool's rectangle (tw + (w/6, h/6), 2w/3 × 2h/3);
 //   corner    a node's local origin in screen points;
 //   photo     a rectangle built from a node's position and size in the photo
-//             node's own coordinates (not converted), which lies
-//             ((window width − 720) / 2, 105) below-left of the picture.
+//             node's own coordinates, tested where it is drawn: converted to
+//             screen points (the photo node's corner added). Tested as they
+//             stood, such areas lay ((window width − 720) / 2, 105) below-left
+//             of their pictures: the dryer dried from its own shelf icon and
+//             the cucumber missed the eyes.
+// No tool works while the finger is still on the shelf or on its own icon.
 // Only the step-1 hair tools finish; the others change the portrait for as
 // long as the player likes, and the next arrow moves on.
 #include "app/Audio.h"
@@ -57,9 +61,25 @@ void setFrame(Node* n, const std::string& name)
 
 } // namespace
 
+bool SPALayer::isOverShelf(const MySprite* icon, const Vec2& touch) const
+{
+    auto holds = [&touch](const Node* n) {
+        const Size& s = n->getContentSize();
+        return Rect(0, 0, s.width, s.height).containsPoint(n->convertToNodeSpace(touch));
+    };
+    return (m_shelf && holds(m_shelf)) || holds(icon);
+}
+
+Rect SPALayer::photoToScreen(const Rect& r) const
+{
+    if (!m_panelSprite) return r;
+    return Rect(m_panelSprite->convertToWorldSpace(r.origin), r.size);
+}
+
 void SPALayer::applyTreatment(MySprite* icon, Node* tool, Touch* touch)
 {
     const Vec2 location = touch->getLocation();
+    if (isOverShelf(icon, location)) return;
     switch (icon->getTag()) {
     case 1: treatFoam(icon, location); break;
     case 2: treatRinse(icon, location); break;
@@ -77,7 +97,7 @@ void SPALayer::applyTreatment(MySprite* icon, Node* tool, Touch* touch)
     case 12: treatNoseStrip(tool); break;
     case 13: treatTweezers(tool); break;
     case 14: treatEyePatch(tool); break;
-    case 15: treatSteam(tool, location); break;
+    case 15: treatSteam(tool); break;
     default: break; // finished tools (tag + 100) change nothing
     }
 }
@@ -149,7 +169,7 @@ void SPALayer::treatDryer(MySprite* icon, const Vec2& touch)
 {
     const int tag = icon->getTag();
     Node* wet = photoChild(3);
-    if (!wet || !centredOnPosition(wet).containsPoint(touch)) return; // photo coordinates
+    if (!wet || !photoToScreen(centredOnPosition(wet)).containsPoint(touch)) return;
     ++m_strokeCount;
     if (Node* dry = photoChild(1)) {
         dry->setVisible(true);
@@ -168,8 +188,8 @@ void SPALayer::treatHairBand(MySprite* icon, Node* tool)
     Node* dry = photoChild(66);
     if (!dry) return;
     const Size& s = dry->getContentSize();
-    // The upper part of the dry hair, in photo coordinates.
-    Rect area(dry->getPositionX() - s.width / 2, dry->getPositionY(), s.width, 0.6f * s.height);
+    // The upper part of the dry hair.
+    const Rect area = photoToScreen(Rect(dry->getPositionX() - s.width / 2, dry->getPositionY(), s.width, 0.6f * s.height));
     if (!area.intersectsRect(toolBox(tool).middle()) || m_strokeCount > 4) return;
     if (++m_strokeCount < 5) return;
     if (Node* band = photoChild(65)) band->setVisible(true);
@@ -210,7 +230,7 @@ void SPALayer::treatFace(MySprite* icon, Node* tool)
 void SPALayer::treatCucumber(Node* tool, const Vec2& touch)
 {
     Node* eyes = photoChild(kExtraCucumberTag);
-    if (!eyes || !centredOnPosition(eyes).containsPoint(touch)) return; // photo coordinates
+    if (!eyes || !photoToScreen(centredOnPosition(eyes)).containsPoint(touch)) return;
     tool->removeFromParent(); // the rest of this drag does nothing more
 
     Action* close = Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] {
@@ -389,19 +409,23 @@ void SPALayer::treatEyePatch(Node* tool)
     }
 }
 
-void SPALayer::treatSteam(Node* tool, const Vec2& touch)
+void SPALayer::treatSteam(Node* tool)
 {
     if (!m_face) return;
     const Vec2 fp = m_face->getPosition();
     const Size& fs = m_face->getContentSize();
-    const Rect face(fp.x - fs.width / 3, fp.y - 0.4f * fs.height, 2 * fs.width / 3, 0.5f * fs.height); // photo coordinates
+    const Rect face = photoToScreen(Rect(fp.x - fs.width / 3, fp.y - 0.4f * fs.height, 2 * fs.width / 3, 0.5f * fs.height));
     if (!face.intersectsRect(toolBox(tool).middle()) || m_steamCount > 4) return;
     if (++m_steamCount < 5) return;
     // One puff at a time: the count stays at 5 until this one has faded.
+    // It rises from the steamer's head, over the tools: puffed out at the
+    // finger, it grew hidden under the steamer's own picture.
     Sprite* puff = vaq_CreateSprite("img/Spa/yanqi.png");
-    puff->setPosition(touch);
+    const ToolBox box = toolBox(tool);
+    puff->setAnchorPoint(Vec2(0.5f, 0.2f));
+    puff->setPosition(convertToNodeSpace(box.tw + Vec2(0.5f * box.w, box.h)));
     puff->setScale(0.1f);
-    addChild(puff);
+    addChild(puff, kPuffZOrder);
     puff->runAction(Sequence::create(Spawn::create(ScaleTo::create(1.0f, 1.0f), FadeTo::create(1.0f, 80)),
                                      CallFunc::create([this] { m_steamCount = 0; }), RemoveSelf::create()));
 }

@@ -18,7 +18,7 @@ TEST_F(ExitDuringSaveTest, APhotoBeingWrittenAtExitIsNotLost)
     vaqUIButton* save = saveButtonOfARedCarpetPhoto();
     ASSERT_NE(save, nullptr);
     const Size w = Director::getInstance()->getWinSize();
-    tapAt(save->convertToWorldSpace(save->getAnchorPointInPoints())); // then the script ends: the game goes
+    tapAt(save->convertToWorldSpace(save->getAnchorPointInPoints()), save); // then the script ends: the game goes
     const std::string replay = wayFromLoading(1, w, Vec2(0.75f, 0.37f), "DressUpScene") + script;
     quit();
 

@@ -44,14 +44,14 @@ protected:
     // The photo of a finale: the press, the flash and the capture, then save.
     void photograph(Node* photoButton, const std::string& name)
     {
-        tapAt(photoButton->getPosition());
+        tapAt(photoButton->getPosition(), photoButton);
         wait(1.3);
         shot(name + "-score");
         CScoreView* view = onStage<CScoreView>();
         ASSERT_NE(view, nullptr);
         vaqUIButton* save = view->getSaveButton();
         ASSERT_NE(save, nullptr);
-        tapAt(save->convertToWorldSpace(save->getAnchorPointInPoints()));
+        tapAt(save->convertToWorldSpace(save->getAnchorPointInPoints()), save);
         for (int k = 0; k < 300 && !countTrace("toolkit", {"doEventByName", "\\\"save\\\""}); ++k) step();
         wait(1.0);
         shot(name + "-saved");
@@ -81,7 +81,7 @@ protected:
         EXPECT_NE(show, nullptr);
         if (!show) return script;
         shot("1-spa-finale");
-        tapAt(show->getNextButton()->getPosition());
+        tapAt(show->getNextButton()->getPosition(), show->getNextButton());
         until("MakeUpScene");
         wait(1.6); // the interstitial takes every touch until it closes
         makeup = scene<MakeUpScene>();
@@ -90,7 +90,7 @@ protected:
         EXPECT_NE(show, nullptr);
         if (!show) return script;
         shot("2-makeup-finale");
-        tapAt(show->getNextButton()->getPosition());
+        tapAt(show->getNextButton()->getPosition(), show->getNextButton());
         until("DressUpScene");
         wait(1.6);
         dressUp = scene<DressUpScene>();
@@ -102,7 +102,7 @@ protected:
         if (!carpet) return script;
         shot("3-red-carpet");
         photograph(carpet->getPhotoButton(), "4-photo");
-        tapAt(carpet->getHomeButton()->getPosition());
+        tapAt(carpet->getHomeButton()->getPosition(), carpet->getHomeButton());
         until("ChooseScene");
         wait(0.5);
         return script;

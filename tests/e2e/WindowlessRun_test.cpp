@@ -19,7 +19,7 @@ protected:
         vaqUIButton* save = saveButtonOfARedCarpetPhoto();
         if (!save) return "";
         const Size w = Director::getInstance()->getWinSize();
-        tapAt(save->convertToWorldSpace(save->getAnchorPointInPoints()));
+        tapAt(save->convertToWorldSpace(save->getAnchorPointInPoints()), save);
         wait(0.5);
         return wayFromLoading(1, w, Vec2(0.75f, 0.37f), "DressUpScene") + script;
     }

@@ -6,6 +6,7 @@
 // advancing; each later frame advances it by 1/60 s. So an action of D
 // seconds ends on frame 1 + D × 60.
 #include "support/HeadlessTest.h"
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -177,6 +178,71 @@ TEST_F(ActionsTest, RelativeActionsRunningTogetherAddUp)
     EXPECT_FLOAT_EQ(node->getPositionX(), 210);
     EXPECT_FLOAT_EQ(node->getPositionY(), 50);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+// Moves stack: a move to a point is a move by the distance to that point as
+// measured when it starts, and every move applies only its own change each
+// frame, so moves running on one node at once add up.
+TEST_F(ActionsTest, MovesRunningTogetherAddUp)
+{
+    struct Move { double at; std::function<Action*()> make; };
+    struct Case { const char* name; Vec2 from; std::vector<Move> moves; double half; Vec2 middle; double end; Vec2 last; };
+    const float w = 720;
+    const std::vector<Case> cases = {
+        // The spa's extra icon: parked at 1.3 of the width by a move to that
+        // point, slid in by half the width at the same time: 0.8 of the width.
+        {"park and slide", Vec2(1.3f * w, 450), {
+             {0, [&] { return MoveTo::create(0.2f, Vec2(1.3f * w, 450)); }},
+             {0, [&] { return MoveBy::create(0.2f, Vec2(-0.5f * w, 0)); }}},
+         0.1, Vec2(1.05f * w, 450), 0.2, Vec2(0.8f * w, 450)},
+        {"a move to a point alone", Vec2(10, 20), {{0, [] { return MoveTo::create(0.5f, Vec2(110, -80)); }}},
+         0.25, Vec2(60, -30), 0.5, Vec2(110, -80)},
+        {"two slides", Vec2(0, 0), {
+             {0, [] { return MoveBy::create(1.0f, Vec2(100, 0)); }},
+             {0, [] { return MoveBy::create(0.5f, Vec2(0, 40)); }}},
+         0.5, Vec2(50, 40), 1.0, Vec2(100, 40)},
+        {"a move to a point and a longer slide", Vec2(0, 0), {
+             {0, [] { return MoveTo::create(0.5f, Vec2(100, 0)); }},
+             {0, [] { return MoveBy::create(1.0f, Vec2(0, 60)); }}},
+         0.5, Vec2(100, 30), 1.0, Vec2(100, 60)},
+        // Started halfway through a slide, at x = 50: the distance then is 150.
+        {"a move to a point measured when it starts", Vec2(0, 0), {
+             {0, [] { return MoveBy::create(1.0f, Vec2(100, 0)); }},
+             {0.5, [] { return MoveTo::create(0.5f, Vec2(200, 0)); }}},
+         0.5, Vec2(50, 0), 1.0, Vec2(250, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* n = Node::create();
+        scene->addChild(n);
+        n->setPosition(c.from);
+        // Each move is run between frames; the next frame starts it.
+        double now = 0;
+        auto until = [&](double t) {
+            for (const Move& m : c.moves)
+                if (m.at >= now && m.at < t && m.at > 0) {
+                    step(int(std::lround((m.at - now) * 60)));
+                    now = m.at;
+                    n->runAction(m.make());
+                }
+            step(int(std::lround((t - now) * 60)));
+            now = t;
+        };
+        for (const Move& m : c.moves)
+            if (m.at == 0) n->runAction(m.make());
+        step(); // the starting frame
+        until(c.half);
+        EXPECT_NEAR(n->getPositionX(), c.middle.x, 0.01f);
+        EXPECT_NEAR(n->getPositionY(), c.middle.y, 0.01f);
+        until(c.end);
+        // A move run mid-way started a frame later, so it ends a frame later.
+        if (std::any_of(c.moves.begin(), c.moves.end(), [](const Move& m) { return m.at > 0; })) step();
+        EXPECT_NEAR(n->getPositionX(), c.last.x, 0.01f);
+        EXPECT_NEAR(n->getPositionY(), c.last.y, 0.01f);
+        EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+        step(5);
+        EXPECT_NEAR(n->getPositionX(), c.last.x, 0.01f) << "nothing moves after the end";
+    }
 }
 
 // One frame (1/60 s) crosses two short moves and three call-backs: each move

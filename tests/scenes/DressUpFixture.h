@@ -52,7 +52,7 @@ protected:
             if (auto* r = dynamic_cast<RedCarpetLayer*>(c)) carpet = r;
         EXPECT_NE(carpet, nullptr);
         if (!carpet) return nullptr;
-        tapAt(carpet->getPhotoButton()->getPosition());
+        tapAt(carpet->getPhotoButton()->getPosition(), carpet->getPhotoButton());
         wait(1.3);
         CScoreView* view = nullptr;
         for (eng::Node* c : eng::Director::getInstance()->getRunningScene()->getChildren())
@@ -74,14 +74,14 @@ protected:
     {
         eng::Node* b = layer()->getChildByTag(category);
         ASSERT_NE(b, nullptr);
-        tapAt(onScreen(b));
+        tapAt(onScreen(b), b);
         wait(0.6);
     }
     void tapItem(int i)
     {
         DressUpListItem* it = item(i);
         ASSERT_NE(it, nullptr) << "item " << i;
-        tapAt(onScreen(it->getIcon()));
+        tapAt(onScreen(it->getIcon()), it->getIcon());
     }
     // A category and one of its items.
     void wear(int category, int i)

@@ -17,6 +17,7 @@
 #include "scenes/makeup/ShowLayer.h"
 #include "scenes/spa/SPALayer.h"
 #include "scenes/spa/SPAScene.h"
+#include "support/FingerReach.h"
 #include "support/GameTest.h"
 #include "toolkit/desktop/DesktopToolkit.h"
 #include <filesystem>
@@ -57,10 +58,14 @@ protected:
             if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
+    // A tap a finger could make (support/FingerReach.h), on `n` when given; any other fails the test.
+    void tapAt(const Vec2& p, const Node* n = nullptr)
+    {
+        if (testsupport::expectTouchable(p, n, "tap here")) tap(p.x, p.y);
+    }
     void tapNode(Node* n)
     {
-        const Vec2 p = n->convertToWorldSpace(n->getAnchorPointInPoints());
-        tap(p.x, p.y);
+        tapAt(n->convertToWorldSpace(n->getAnchorPointInPoints()), n);
         advance(0.1);
     }
     // Photo pressed, flash and capture: the score view is up.
@@ -115,7 +120,7 @@ TEST_F(FinaleTest, TheShowFinaleAfterTheSpaHasItsButtonsAndHidesTheBanner)
 TEST_F(FinaleTest, TheShutterPlaysOnTheTwentiethFrameAndTheCaptureComesAfterTheFortyFirst)
 {
     ShowLayer* show = spaFinale();
-    tap(show->getPhotoButton()->getPositionX(), show->getPhotoButton()->getPositionY());
+    tapAt(show->getPhotoButton()->getPosition(), show->getPhotoButton());
     // The click fires 0.05 s after the release, then the flash starts.
     int frames = 0;
     while (!show->getFlashLayer() && frames < 10) {
@@ -225,7 +230,7 @@ TEST_F(FinaleTest, ATapElsewhereOnTheScoreViewHidesItWithoutSaving)
 {
     ShowLayer* show = spaFinale();
     ASSERT_NE(takePhoto(show->getPhotoButton()), nullptr);
-    tap(20, 20);
+    tapAt(Vec2(20, 20));
     advance(1.0);
     EXPECT_EQ(child<CScoreView>(), nullptr);
     EXPECT_EQ(UserDefault::getInstance()->getStringForKey("preSaveImageFile", ""), "");
@@ -238,8 +243,7 @@ TEST_F(FinaleTest, LeavingTheFinaleWhileTheSaveIsWrittenLosesNothing)
     CScoreView* view = takePhoto(show->getPhotoButton());
     ASSERT_NE(view, nullptr);
     vaqUIButton* save = saveButton(view);
-    const Vec2 p = save->convertToWorldSpace(save->getAnchorPointInPoints());
-    tap(p.x, p.y);
+    tapAt(save->convertToWorldSpace(save->getAnchorPointInPoints()), save);
     Director::getInstance()->replaceScene(HomeScene::create()); // gone before the file is written
     ASSERT_TRUE(waitForSave());
     const std::string path = UserDefault::getInstance()->getStringForKey("preSaveImageFile", "");
@@ -287,7 +291,7 @@ TEST_F(FinaleTest, TheRedCarpetPhotographsAndGoesBackToTheSelectionWithoutTheWal
     CScoreView* view = takePhoto(carpet->getPhotoButton());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->getBackgroundName(), "img/showpage_beijing.jpg");
-    tap(20, 20);
+    tapAt(Vec2(20, 20));
     advance(1.0);
     tapNode(carpet->getHomeButton());
     auto* choose = scene<ChooseScene>();

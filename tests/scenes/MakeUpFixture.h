@@ -46,16 +46,16 @@ protected:
     {
         MakeUpListItem* it = item(bottomRow, i);
         ASSERT_NE(it, nullptr) << (bottomRow ? "bottom " : "side ") << i;
-        tapAt(onScreen(it->getIcon()));
+        tapAt(onScreen(it->getIcon()), it->getIcon());
     }
     void nextPage()
     {
-        tapAt(layer()->getNextButton()->getPosition());
+        tapAt(layer()->getNextButton()->getPosition(), layer()->getNextButton());
         wait(0.6); // the lists slide in
     }
     void previousPage()
     {
-        tapAt(layer()->getPreviousButton()->getPosition());
+        tapAt(layer()->getPreviousButton()->getPosition(), layer()->getPreviousButton());
         wait(0.6);
     }
     void goToPage(int category)
@@ -67,7 +67,7 @@ protected:
     {
         eng::Node* b = layer()->getChildByTag(MakeUpLayer::kAccessoryTagBase + k);
         ASSERT_NE(b, nullptr);
-        tapAt(onScreen(b));
+        tapAt(onScreen(b), b);
         wait(0.6);
     }
 
@@ -81,7 +81,7 @@ protected:
         ASSERT_NE(it, nullptr);
         ASSERT_NE(c, nullptr);
         const eng::Vec2 start = onScreen(it->getIcon());
-        down(start);
+        down(start, it->getIcon());
         const eng::Vec2 lift(0, MakeUpLayer::kDragLift + MakeUpLayer::kBrushLift);
         const eng::Size cs = c->getContentSize();
         eng::Vec2 last = start;

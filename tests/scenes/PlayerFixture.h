@@ -3,6 +3,7 @@
 // every touch and wait also written down as a script line: a game played
 // in-process can be replayed by the real executable (build/salon --script),
 // from the loading screen on, for its events and its screenshots.
+#include "support/FingerReach.h"
 #include "support/GameTest.h"
 #include "support/SalonProcess.h"
 #include <cstdio>
@@ -30,20 +31,26 @@ protected:
         script += line;
         script += '\n';
     }
-    void down(const eng::Vec2& p)
+    // A touch no finger could make (outside the window, on a hidden or
+    // covered node: support/FingerReach.h) fails the test and is not made.
+    // `node`, when given, is what the finger means to touch.
+    void down(const eng::Vec2& p, const eng::Node* node = nullptr)
     {
+        if (!testsupport::expectTouchable(p, node, "go down here")) return;
         touchDown(p.x, p.y);
         step();
         rec("down %.2f %.2f", p.x, p.y);
     }
     void move(const eng::Vec2& p)
     {
+        if (!testsupport::expectInsideWindow(p, "move here")) return;
         touchMove(p.x, p.y);
         step();
         rec("move %.2f %.2f", p.x, p.y);
     }
     void up(const eng::Vec2& p)
     {
+        if (!testsupport::expectInsideWindow(p, "lift here")) return;
         touchUp(p.x, p.y);
         step();
         rec("up %.2f %.2f", p.x, p.y);
@@ -54,11 +61,21 @@ protected:
         rec("wait %.3f", seconds);
     }
     // A tap and the 0.05 s until the click fires.
-    void tapAt(const eng::Vec2& p)
+    void tapAt(const eng::Vec2& p, const eng::Node* node = nullptr)
     {
+        if (!testsupport::expectTouchable(p, node, "tap here")) return;
         tap(p.x, p.y);
         rec("tap %.2f %.2f", p.x, p.y);
         wait(0.06);
+    }
+    // A tap where `node`'s centre is drawn.
+    void tapNode(const eng::Node* node)
+    {
+        if (!node) {
+            ADD_FAILURE() << "nothing to tap";
+            return;
+        }
+        tapAt(testsupport::drawnCentre(node), node);
     }
     // A screenshot of the replay (nothing here).
     void shot(const std::string& name)

@@ -19,7 +19,7 @@ namespace {
 
 class SpaTest : public spatest::SpaFixture {
 protected:
-    void tapArrow(MySprite* arrow) { tapAt(arrow->getPosition()); }
+    void tapArrow(MySprite* arrow) { tapAt(arrow->getPosition(), arrow); }
     // Plays step 1 to its end: the scene moves to step 2 by itself.
     void finishHair()
     {
@@ -82,7 +82,15 @@ TEST_F(SpaTest, WithEveryPictureAndEffectMissingThePortraitStillBuildsAndPlays)
     ASSERT_NE(spa, nullptr);
     EXPECT_EQ(photo()->getChildrenCount(), 21u);
     // Empty pictures have no size, so every spot lies on the hair's position.
-    foamSpots({0});
+    // Nothing is drawn to aim a finger at: the touches go straight to where
+    // the shampoo icon and the spot are.
+    const Vec2 shampoo = icon(1)->getPosition(), spot0 = spot(0);
+    touchDown(shampoo.x, shampoo.y);
+    step();
+    touchMove(spot0.x, spot0.y);
+    step();
+    touchUp(spot0.x, spot0.y);
+    step();
     EXPECT_EQ(icon(101), tools()->getStepIcons()[0]) << "six spots foamed in one move, without effects";
     wait(1.0);
 }
@@ -331,17 +339,17 @@ TEST_F(SpaStepsTest, OneCucumberDragPlacesBothSlicesThatClosetheEyesUntilBothAre
     wait(0.5);
     EXPECT_TRUE(part("biyan")->isVisible()) << "the eyes close half a second later";
     EXPECT_FALSE(part("eyelash")->isVisible());
-    tapAt(onScreen(part("nanpengyou1")));
+    tapAt(onScreen(part("nanpengyou1")), part("nanpengyou1"));
     wait(0.1);
     EXPECT_NE(part("nanpengyou1"), nullptr) << "not ready yet: disabled";
     wait(2.0);
     EXPECT_FALSE(part("yandai1")->isVisible()) << "the yellowed slices cover the eye bags";
     EXPECT_FALSE(part("huanggua")->isVisible());
-    tapAt(onScreen(part("nanpengyou1")));
+    tapAt(onScreen(part("nanpengyou1")), part("nanpengyou1"));
     wait(0.6);
     EXPECT_EQ(part("nanpengyou1"), nullptr);
     EXPECT_TRUE(part("biyan")->isVisible()) << "one slice off, the eyes stay closed";
-    tapAt(onScreen(part("nanpengyou2")));
+    tapAt(onScreen(part("nanpengyou2")), part("nanpengyou2"));
     wait(0.6);
     EXPECT_EQ(part("nanpengyou2"), nullptr);
     EXPECT_FALSE(part("biyan")->isVisible());
@@ -406,11 +414,11 @@ TEST_F(SpaStepsTest, TheNoseStripSetsForTwoSecondsBeforeItPeels)
     EXPECT_EQ(child(13), nullptr) << "the blackheads are under the strip";
     Node* strip = part("heitou");
     ASSERT_NE(strip, nullptr);
-    tapAt(onScreen(strip));
+    tapAt(onScreen(strip), strip);
     wait(0.5);
     EXPECT_EQ(part("heitou"), strip) << "a tap before it has set does nothing";
     wait(1.6);
-    tapAt(onScreen(strip));
+    tapAt(onScreen(strip), strip);
     EXPECT_EQ(part("heitou"), nullptr);
 }
 
@@ -436,8 +444,7 @@ TEST_F(SpaStepsTest, OneSteamPuffAtATime)
 {
     openAtStep(5);
     Finger f = press(15);
-    const Vec2 fp = face()->getPosition();
-    const Vec2 over(fp.x, fp.y - 0.15f * face()->getContentSize().height);
+    const Vec2 over = steamTarget();
     int most = 0, puffs = 0;
     bool alive = false;
     for (int k = 0; k < 150; ++k) { // 2.5 s over the face

@@ -72,17 +72,17 @@ protected:
         MySprite* i = icon(tag);
         EXPECT_NE(i, nullptr) << "no icon with tag " << tag;
         eng::Vec2 p = i ? i->getPosition() : eng::Vec2::ZERO;
-        down(p);
+        down(p, i);
         return Finger{this, i, p};
     }
     void nextStep()
     {
-        tapAt(spa->getNextArrow()->getPosition());
+        tapAt(spa->getNextArrow()->getPosition(), spa->getNextArrow());
         wait(0.5); // the icons slide
     }
     void previousStep()
     {
-        tapAt(spa->getPreviousArrow()->getPosition());
+        tapAt(spa->getPreviousArrow()->getPosition(), spa->getPreviousArrow());
         wait(0.5);
     }
 
@@ -101,20 +101,20 @@ protected:
     }
     void foamSpots(std::initializer_list<int> spots) { hairTool(1, spots); }
     void rinseSpots(std::initializer_list<int> spots) { hairTool(2, spots); }
-    // `moves` finger steps inside the wet hair's area (its photo-node rectangle).
+    // `moves` finger steps over the middle of the drawn wet hair.
     void dry(int moves)
     {
         Finger f = press(3);
-        const eng::Vec2 centre = child(3)->getPosition();
+        const eng::Vec2 centre = onScreen(child(3));
         for (int k = 0; k < moves; ++k) f.moveTo(centre + eng::Vec2(k % 2 ? 4.0f : -4.0f, 0));
         f.up();
     }
-    // `moves` steps of the band's middle over the upper part of the dry hair (photo-node rectangle).
+    // `moves` steps of the band's middle over the upper part of the drawn dry hair.
     void band(int moves)
     {
         Finger f = press(SPALayer::kExtraBandTag);
         eng::Node* dry = child(66);
-        const eng::Vec2 upper = dry->getPosition() + eng::Vec2(0, 0.3f * dry->getContentSize().height);
+        const eng::Vec2 upper = onScreen(dry) + eng::Vec2(0, 0.3f * dry->getContentSize().height);
         for (int k = 0; k < moves; ++k) f.placeToolCentre(upper + eng::Vec2(k % 2 ? 3.0f : -3.0f, 0));
         f.up();
     }
@@ -171,18 +171,19 @@ protected:
         rubFace(6);
         shot("2-after");
     }
-    // One cucumber drag into the eyes' photo-node rectangle.
+    // One cucumber drag onto the drawn eyes.
     void cucumber()
     {
         Finger f = press(SPALayer::kExtraCucumberTag);
-        f.moveTo(child(SPALayer::kExtraCucumberTag)->getPosition());
-        f.moveTo(child(SPALayer::kExtraCucumberTag)->getPosition() + eng::Vec2(5, 0));
+        const eng::Vec2 eyes = onScreen(child(SPALayer::kExtraCucumberTag));
+        f.moveTo(eyes);
+        f.moveTo(eyes + eng::Vec2(5, 0));
         f.up();
     }
     void peelSlices()
     {
         for (const char* name : {"nanpengyou1", "nanpengyou2"})
-            if (eng::Node* slice = part(name)) tapAt(onScreen(slice));
+            if (eng::Node* slice = part(name)) tapAt(onScreen(slice), slice);
         wait(0.6);
     }
     void playMask()
@@ -233,7 +234,7 @@ protected:
         wait(0.2);
         shot("4-strip");
         wait(2.0);
-        if (eng::Node* strip = part("heitou")) tapAt(onScreen(strip));
+        if (eng::Node* strip = part("heitou")) tapAt(onScreen(strip), strip);
         wait(0.6);
         shot("4-after");
     }
@@ -262,13 +263,16 @@ protected:
         if (eng::Node* bag = child(bagTag)) f.placeToolCentre(corner(bag));
         f.up();
     }
-    // `moves` steps of the steamer's middle over the face's photo-node area.
+    // Where the steamer's middle goes over the drawn face.
+    eng::Vec2 steamTarget() const
+    {
+        return onScreen(face()) - eng::Vec2(0, 0.15f * face()->getContentSize().height);
+    }
+    // `moves` steps of the steamer's middle over the drawn face.
     void steam(int moves)
     {
         Finger f = press(15);
-        const eng::Vec2 fp = face()->getPosition();
-        const eng::Size fs = face()->getContentSize();
-        const eng::Vec2 target(fp.x, fp.y - 0.15f * fs.height);
+        const eng::Vec2 target = steamTarget();
         for (int k = 0; k < moves; ++k) f.placeToolCentre(target + eng::Vec2(k % 2 ? 5.0f : -5.0f, 0));
         f.up();
     }
