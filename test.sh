@@ -4,25 +4,26 @@
 # SALON_TSAN=1 also builds and runs them with the thread sanitizer in build-tsan/.
 set -euo pipefail
 cd "$(dirname "$0")"
-bash tools/setup.sh
-JOBS="$(nproc)"
+. tools/jobs.sh
+trap step_report EXIT
+step setup bash tools/setup.sh
 export LP_NUM_THREADS="${LP_NUM_THREADS:-2}" SDL_AUDIODRIVER=dummy
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$JOBS"
-ctest --test-dir build --output-on-failure -j "$JOBS"
+step build cmake --build build -j "$JOBS"
+step tests ctest --test-dir build --output-on-failure -j "$JOBS"
 
 # The web build in headless Chromium, when emscripten and Chromium are there
 # (tools/setup.sh installs them). The first run also builds the libraries for
 # WebAssembly into a cache kept between runs (tools/web/build-deps.sh).
 if command -v emcmake >/dev/null && command -v chromium >/dev/null && [ -x /usr/bin/python3 ]; then
-  JOBS="$JOBS" bash tools/web/build.sh
-  /usr/bin/python3 tests/web/test_web.py build-web
+  step "web build" bash tools/web/build.sh
+  step "web tests" /usr/bin/python3 tests/web/test_web.py build-web
 fi
 
 if [ "${SALON_SANITIZE:-0}" = "1" ]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSALON_SANITIZE=ON -DSALON_BENCH=OFF >/dev/null
-  cmake --build build-asan -j "$JOBS"
+  step "asan build" cmake --build build-asan -j "$JOBS"
   # Leak checking is on by default; the JVM test binary sets its own options.
   # intercept_tls_get_addr=0: the sanitizer runtime of g++ 12 sometimes takes
   # glibc 2.36's dynamic TLS blocks for an old layout, depending on where they
@@ -30,12 +31,12 @@ if [ "${SALON_SANITIZE:-0}" = "1" ]; then
   # ("Tracer caught signal 11", after "DTLS ... at 0x18de"). Without the
   # interception only dynamic TLS goes unscanned; static TLS still is.
   ASAN_OPTIONS="intercept_tls_get_addr=0" UBSAN_OPTIONS="print_stacktrace=1" LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
-    ctest --test-dir build-asan --output-on-failure -j "$JOBS"
+    step "asan tests" ctest --test-dir build-asan --output-on-failure -j "$JOBS"
 fi
 
 if [ "${SALON_TSAN:-0}" = "1" ]; then
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSALON_TSAN=ON -DSALON_BENCH=OFF >/dev/null
-  cmake --build build-tsan -j "$JOBS"
+  step "tsan build" cmake --build build-tsan -j "$JOBS"
   # A report ends the process with status 66, so the test fails; the e2e tests'
   # build-tsan/salon inherits the options. tests/tsan.supp lists the libraries
   # we do not build whose own locking the sanitizer cannot see.
@@ -45,5 +46,5 @@ if [ "${SALON_TSAN:-0}" = "1" ]; then
   no_aslr=()
   if [ "$(cat /proc/sys/vm/mmap_rnd_bits 2>/dev/null || echo 28)" -gt 28 ]; then no_aslr=(setarch "$(uname -m)" -R); fi
   TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp" \
-    "${no_aslr[@]}" ctest --test-dir build-tsan --output-on-failure -j "$JOBS"
+    step "tsan tests" "${no_aslr[@]}" ctest --test-dir build-tsan --output-on-failure -j "$JOBS"
 fi

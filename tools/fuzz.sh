@@ -11,7 +11,7 @@ SECONDS_EACH="${1:-60}"
 shift || true
 bash tools/setup.sh
 BUILD=build-fuzz
-JOBS="${FUZZ_JOBS:-5}"
+. tools/jobs.sh
 
 # target:dictionary (seeds are fuzz/seeds/<target>/)
 ALL=(CStrinCfg:strings PriceData:price SpriteFrameCache:atlas ParticleSystem:particle Plist:plist

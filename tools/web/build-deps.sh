@@ -9,7 +9,7 @@
 set -euo pipefail
 PREFIX="${SALON_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/salon-web/deps}"
 WORK="$(dirname "$PREFIX")/src"
-JOBS="${JOBS:-4}"
+. "$(dirname "$0")/../jobs.sh"
 # The game runs threads, so every library shares its memory model (atomics).
 FLAGS="-pthread"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
