@@ -30,23 +30,31 @@ protected:
         script += line;
         script += '\n';
     }
-    void down(const eng::Vec2& p)
+    // Finger 0 unless told: a second finger is 1 (the script's "down X Y 1").
+    void down(const eng::Vec2& p, int finger = 0)
     {
-        touchDown(p.x, p.y);
+        touchDown(p.x, p.y, finger);
         step();
-        rec("down %.2f %.2f", p.x, p.y);
+        recFinger("down", p, finger);
     }
-    void move(const eng::Vec2& p)
+    void move(const eng::Vec2& p, int finger = 0)
     {
-        touchMove(p.x, p.y);
+        touchMove(p.x, p.y, finger);
         step();
-        rec("move %.2f %.2f", p.x, p.y);
+        recFinger("move", p, finger);
     }
-    void up(const eng::Vec2& p)
+    void up(const eng::Vec2& p, int finger = 0)
     {
-        touchUp(p.x, p.y);
+        touchUp(p.x, p.y, finger);
         step();
-        rec("up %.2f %.2f", p.x, p.y);
+        recFinger("up", p, finger);
+    }
+    void recFinger(const char* command, const eng::Vec2& p, int finger)
+    {
+        char line[128];
+        std::snprintf(line, sizeof line, finger ? "%s %.2f %.2f %d" : "%s %.2f %.2f", command, p.x, p.y, finger);
+        script += line;
+        script += '\n';
     }
     void wait(double seconds)
     {
