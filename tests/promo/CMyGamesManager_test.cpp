@@ -60,7 +60,7 @@ TEST_F(CMyGamesManagerTest, TheRecommendRequestReportsTheFilterAndTheInstalledGa
     CMyGamesManager* m = manager();
     m->setFilterString("Sorrelwick");
     recommend();
-    EXPECT_EQ(server.requests().front(), "POST /api/MyAdRequestEvent?installed=null&sn=Android_Sorrelwick")
+    EXPECT_EQ(server.requests().front(), "POST /api/MyAdRequestEvent?sn=Android_Sorrelwick&installed=null")
         << "no installed games are reported as null";
     // One report at a time: the client sends concurrent requests in any order.
     const size_t before = server.requests().size();

@@ -47,12 +47,13 @@ TEST_F(DressUpTest, FromTheHomeMenuTheDollShowsTheDefaultLook)
     EXPECT_TRUE(shows(part("eyepupil"), "MakeUp/eyepupil/eyepupil_view/1.png"));
     EXPECT_TRUE(shows(part("lipstick"), "MakeUp/lipstick/lipstick_view/1.png"));
     EXPECT_TRUE(shows(part("hair"), "img/MakeUp/hairStyle/hair_1/1.png"));
-    for (const char* none : {"eyeshadow", "blusher", "earrings", "necklace", "tattoo"}) {
-        auto* s = dynamic_cast<Sprite*>(part(none));
-        ASSERT_NE(s, nullptr);
-        EXPECT_NE(s->getSpriteFrame(), nullptr) << none;
-    }
-    EXPECT_TRUE(shows(part("necklace"), "MakeUp/necklace/necklace_view/0.png"));
+    // None of these by default: picture 0 of each, which draws nothing.
+    for (auto [none, picture] : {std::pair{"eyeshadow", "MakeUp/eyeshadow/eyeshadowstyle/0.png"},
+                                 std::pair{"blusher", "MakeUp/blusher/blusher_view/0.png"},
+                                 std::pair{"earrings", "MakeUp/earrings/earrings_view/0.png"},
+                                 std::pair{"necklace", "MakeUp/necklace/necklace_view/0.png"},
+                                 std::pair{"tattoo", "MakeUp/tattoo/tattoo_veiw/0.png"}})
+        EXPECT_TRUE(shows(part(none), picture)) << none;
     EXPECT_TRUE(shows(part("jacket"), "img/Jacket/jacket_0.png"));
     EXPECT_TRUE(shows(part("pants"), "img/Pants/pants_0.png"));
     EXPECT_FALSE(part("skirt")->isVisible());
@@ -183,6 +184,44 @@ TEST_F(DressUpTest, NextOpensTheRedCarpetAndBackGoesHomeEveryFifthWithAnIntersti
     step();
     EXPECT_EQ(Director::getInstance()->getRunningSceneClassName(), "HomeScene");
     EXPECT_EQ(countTrace("toolkit", {"doShowFullAd"}), 2u) << "and the fifth back";
+}
+
+// The list recycles its cells as it scrolls: whichever cell shows an item,
+// the highlight marks the chosen item and no other.
+TEST_F(DressUpTest, ScrollingTheListKeepsTheHighlightOnTheChosenItem)
+{
+    openDressUp();
+    tapCategory(4);
+    const int count = PriceDataManager::getInstance()->getDressUpList()[3]->getCount();
+    ASSERT_GE(count, 8) << "enough jackets to scroll";
+    tapItem(0);
+    auto marked = [this, count] {
+        std::vector<int> on, shown;
+        for (int i = 0; i < count; ++i)
+            if (DressUpListItem* it = item(i)) {
+                shown.push_back(i);
+                if (it->getSelectFrame()->isVisible()) on.push_back(i);
+            }
+        return std::pair{on, shown};
+    };
+    EXPECT_EQ(marked().first, std::vector<int>{0});
+    vaqUITableView* list = layer()->getList();
+    const Vec2 low = list->convertToWorldSpace(Vec2(list->getContentSize().width / 2, 60));
+    const Vec2 high = list->convertToWorldSpace(Vec2(list->getContentSize().width / 2, list->getContentSize().height - 60));
+    auto swipe = [this](Vec2 from, Vec2 to) {
+        down(from);
+        for (int k = 1; k <= 12; ++k) move(from + (to - from) * (float(k) / 12));
+        up(to);
+        wait(1.0);
+    };
+    swipe(low, high); // towards the last jackets
+    auto [on, shown] = marked();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_GT(shown.front(), 0) << "the first jacket has scrolled away";
+    EXPECT_TRUE(on.empty()) << "a recycled cell still marks jacket " << (on.empty() ? 0 : on.front() + 1);
+    swipe(high, low);
+    swipe(high, low);
+    EXPECT_EQ(marked().first, std::vector<int>{0}) << "back at the top, the first jacket is marked";
 }
 
 } // namespace
