@@ -13,14 +13,7 @@ using namespace eng;
 
 namespace {
 
-class GameApplicationTest : public testsupport::HeadlessTest {
-protected:
-    void TearDown() override
-    {
-        GameConfig::resetForTest();
-        HeadlessTest::TearDown();
-    }
-};
+class GameApplicationTest : public testsupport::HeadlessTest {};
 
 TEST_F(GameApplicationTest, LaunchAdaptsTheScreenAndOpensTheLoadingScene)
 {

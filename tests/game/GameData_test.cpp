@@ -18,20 +18,6 @@ using testsupport::localTime;
 
 class GameDataTest : public testsupport::HeadlessTest {
 protected:
-    void SetUp() override
-    {
-        HeadlessTest::SetUp();
-        UserDefault::destroyInstance();
-        GameData::resetForTest();
-        GameData::setTimeSource(nullptr);
-    }
-    void TearDown() override
-    {
-        GameData::resetForTest();
-        GameData::setTimeSource(nullptr);
-        UserDefault::destroyInstance();
-        HeadlessTest::TearDown();
-    }
     // A new launch: the store is read from disk again and the data reloaded.
     GameData* relaunch()
     {

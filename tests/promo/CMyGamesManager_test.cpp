@@ -16,17 +16,10 @@ namespace {
 
 class CMyGamesManagerTest : public promotest::PromoTest {
 protected:
-    void SetUp() override
-    {
-        PromoTest::SetUp();
-        savedPaths = FileUtils::getInstance().getSearchPaths();
-    }
     void TearDown() override
     {
         unsetenv("SALON_LANGUAGE");
         PromoTest::TearDown();
-        FileUtils::getInstance().setSearchPaths(savedPaths);
-        delete CStrinCfg::m_this;
     }
     CMyGamesManager* manager()
     {
@@ -52,7 +45,6 @@ protected:
         return out;
     }
     int chainsEnded = 0;
-    std::vector<std::string> savedPaths;
 };
 
 TEST_F(CMyGamesManagerTest, TheRecommendRequestReportsTheFilterAndTheInstalledGames)

@@ -9,6 +9,7 @@
 #include "promo/CMyGamesManager.h"
 #include "promo/PromoServerUrl.h"
 #include "support/HeadlessTest.h"
+#include "support/Singletons.h"
 #include <string>
 
 namespace promotest {
@@ -29,10 +30,8 @@ protected:
     }
     void TearDown() override
     {
-        delete CSingleton<CMyGamesManager>::m_this;
-        delete CSingleton<CHttpServer>::m_this;
+        testsupport::resetSingletons(); // before the server stops: no request of ours is left waiting on it
         server.stop();
-        CFileDown::setStallTimeout(15);
         HeadlessTest::TearDown();
     }
     // Frames until `done` holds, at most `seconds` of game time.
