@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
+#include <stb/stb_image.h>
 #include <sstream>
 #include <string>
 
@@ -131,9 +133,24 @@ protected:
                 SalonProcess salon;
                 auto r = salon.run("--size " + frame.name() + " --script " + salon.script("replay.txt", replay));
                 EXPECT_EQ(r.code, 0) << r.output;
-                EXPECT_TRUE(std::filesystem::exists(out + "/" + lastShot + ".png")) << out;
+                expectAPicture(out + "/" + lastShot + ".png", frame);
             }
         }
+    }
+
+    // A screenshot of the frame's size that shows something: many colours, not a blank or single-colour frame.
+    static void expectAPicture(const std::string& path, const Frame& frame)
+    {
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 3);
+        ASSERT_NE(px, nullptr) << path << " is missing or not a PNG";
+        EXPECT_EQ(w, frame.w) << path;
+        EXPECT_EQ(h, frame.h) << path;
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i < size_t(w) * size_t(h) && colours.size() < 64; i += 997)
+            colours.insert(uint32_t(px[3 * i]) << 16 | uint32_t(px[3 * i + 1]) << 8 | px[3 * i + 2]);
+        stbi_image_free(px);
+        EXPECT_GE(colours.size(), 64u) << path << " is almost one colour";
     }
 
     std::string script;  // what this player did, as script lines
