@@ -10,6 +10,9 @@
 #include "scenes/MakeUpFixture.h"
 #include "support/SalonProcess.h"
 #include <cstdlib>
+#include <cstring>
+#include <future>
+#include <stb/stb_image.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -48,6 +51,67 @@ TEST_F(MakeUpReplayTest, AWholeMakeUpThroughTheExecutableReportsEveryPageInOrder
         ASSERT_NE(found, std::string::npos) << name << " missing or out of order in\n" << events;
         at = found;
     }
+}
+
+// A second finger through the executable: while finger 0 rubs a lipstick in,
+// finger 1 goes down on another lipstick, moves and lifts. The lips come out
+// exactly as with finger 0 alone.
+TEST_F(MakeUpReplayTest, ASecondFingerOnTheListChangesNothingTheFirstRubsIn)
+{
+    setFrame(kPhone.w, kPhone.h); // the executable's frame, for the lips' place in its screenshot
+    openMakeUp(1);
+    script.clear();
+    wait(0.6);
+    goToPage(6);
+    CanvasNode* lips = canvas("lipstick");
+    const Size cs = lips->getContentSize();
+    auto lipPoint = [&](float fx) { return lips->convertToWorldSpace(Vec2(cs.width * fx, cs.height * 0.5f)) - Vec2(0, kFingerToBrush); };
+    down(onScreen(item(true, 3)->getIcon()));
+    for (float fx = 0.1f; fx < 0.5f; fx += 0.05f) move(lipPoint(fx));
+    const Vec2 second = onScreen(item(true, 1)->getIcon());
+    down(second, 1);
+    move(second + Vec2(30, 150), 1);
+    for (float fx = 0.5f; fx < 0.95f; fx += 0.05f) move(lipPoint(fx));
+    up(second + Vec2(30, 150), 1);
+    move(lipPoint(0.95f));
+    up(lipPoint(0.95f));
+    wait(0.5);
+    const Vec2 lo = lips->convertToWorldSpace(Vec2::ZERO), hi = lips->convertToWorldSpace(Vec2(cs.width, cs.height));
+    const std::string way = wayFromLoading(1, Director::getInstance()->getWinSize(), Vec2(0.25f, 0.37f), "MakeUpScene");
+    std::string oneFinger; // the same play without finger 1's lines
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);)
+        if (line.size() < 2 || line.compare(line.size() - 2, 2, " 1") != 0) oneFinger += line + "\n";
+    ASSERT_NE(oneFinger, script);
+
+    testsupport::SalonProcess both("both"), one("one");
+    auto play = [](const testsupport::SalonProcess& salon, const std::string& text) {
+        return salon.run("--size 432x768 --script " + salon.script("s.txt", text) + " --screenshot " + salon.path("lips.png"));
+    };
+    auto a = std::async(std::launch::async, play, std::cref(both), way + script);
+    auto b = std::async(std::launch::async, play, std::cref(one), way + oneFinger);
+    const auto ra = a.get(), rb = b.get();
+    ASSERT_EQ(ra.code, 0) << ra.output;
+    ASSERT_EQ(rb.code, 0) << rb.output;
+    int w = 0, h = 0, n = 0, w2 = 0, h2 = 0;
+    unsigned char* pa = stbi_load(both.path("lips.png").c_str(), &w, &h, &n, 3);
+    unsigned char* pb = stbi_load(one.path("lips.png").c_str(), &w2, &h2, &n, 3);
+    ASSERT_TRUE(pa && pb);
+    ASSERT_EQ(w, w2);
+    ASSERT_EQ(h, h2);
+    // The lips' rectangle in the screenshot (design points at 432/720 of a pixel).
+    const float k = float(w) / Director::getInstance()->getWinSize().width;
+    int differ = 0, rubbed = 0;
+    for (int y = int(lo.y * k); y < int(hi.y * k); ++y)
+        for (int x = int(lo.x * k); x < int(hi.x * k); ++x) {
+            const size_t at = (size_t(h - 1 - y) * size_t(w) + size_t(x)) * 3;
+            differ += std::memcmp(pa + at, pb + at, 3) != 0;
+            ++rubbed;
+        }
+    stbi_image_free(pa);
+    stbi_image_free(pb);
+    EXPECT_GT(rubbed, 100);
+    EXPECT_EQ(differ, 0) << "of " << rubbed << " pixels of the lips";
 }
 
 TEST_F(MakeUpReplayTest, ScreenshotsOfEveryPageForEachPrincessWhenAsked)
