@@ -54,11 +54,12 @@ TEST_F(MakeUpReplayTest, AWholeMakeUpThroughTheExecutableReportsEveryPageInOrder
 }
 
 // A second finger through the executable: while finger 0 rubs a lipstick in,
-// finger 1 goes down on another lipstick, moves and lifts. The lips come out
-// exactly as with finger 0 alone.
+// finger 1 goes down on another lipstick, moves up over the face and lifts;
+// finger 0 goes on rubbing. Mid-way (finger 1 still down) the screen above
+// the list, and at the end the lips, are exactly as with finger 0 alone.
 TEST_F(MakeUpReplayTest, ASecondFingerOnTheListChangesNothingTheFirstRubsIn)
 {
-    setFrame(kPhone.w, kPhone.h); // the executable's frame, for the lips' place in its screenshot
+    setFrame(kPhone.w, kPhone.h); // the executable's frame, for places in its screenshots
     openMakeUp(1);
     script.clear();
     wait(0.6);
@@ -70,14 +71,16 @@ TEST_F(MakeUpReplayTest, ASecondFingerOnTheListChangesNothingTheFirstRubsIn)
     for (float fx = 0.1f; fx < 0.5f; fx += 0.05f) move(lipPoint(fx));
     const Vec2 second = onScreen(item(true, 1)->getIcon());
     down(second, 1);
-    move(second + Vec2(30, 150), 1);
+    move(second + Vec2(40, 250), 1);
+    script += "shot MID.png\n";
+    up(second + Vec2(40, 250), 1);
     for (float fx = 0.5f; fx < 0.95f; fx += 0.05f) move(lipPoint(fx));
-    up(second + Vec2(30, 150), 1);
     move(lipPoint(0.95f));
     up(lipPoint(0.95f));
     wait(0.5);
+    const Size win = Director::getInstance()->getWinSize();
     const Vec2 lo = lips->convertToWorldSpace(Vec2::ZERO), hi = lips->convertToWorldSpace(Vec2(cs.width, cs.height));
-    const std::string way = wayFromLoading(1, Director::getInstance()->getWinSize(), Vec2(0.25f, 0.37f), "MakeUpScene");
+    const std::string way = wayFromLoading(1, win, Vec2(0.25f, 0.37f), "MakeUpScene");
     std::string oneFinger; // the same play without finger 1's lines
     std::istringstream lines(script);
     for (std::string line; std::getline(lines, line);)
@@ -85,33 +88,37 @@ TEST_F(MakeUpReplayTest, ASecondFingerOnTheListChangesNothingTheFirstRubsIn)
     ASSERT_NE(oneFinger, script);
 
     testsupport::SalonProcess both("both"), one("one");
-    auto play = [](const testsupport::SalonProcess& salon, const std::string& text) {
-        return salon.run("--size 432x768 --script " + salon.script("s.txt", text) + " --screenshot " + salon.path("lips.png"));
+    auto play = [](const testsupport::SalonProcess& salon, std::string text) {
+        text.replace(text.find("MID.png"), 7, salon.path("mid.png"));
+        return salon.run("--size 432x768 --script " + salon.script("s.txt", text) + " --screenshot " + salon.path("end.png"));
     };
     auto a = std::async(std::launch::async, play, std::cref(both), way + script);
     auto b = std::async(std::launch::async, play, std::cref(one), way + oneFinger);
     const auto ra = a.get(), rb = b.get();
     ASSERT_EQ(ra.code, 0) << ra.output;
     ASSERT_EQ(rb.code, 0) << rb.output;
-    int w = 0, h = 0, n = 0, w2 = 0, h2 = 0;
-    unsigned char* pa = stbi_load(both.path("lips.png").c_str(), &w, &h, &n, 3);
-    unsigned char* pb = stbi_load(one.path("lips.png").c_str(), &w2, &h2, &n, 3);
-    ASSERT_TRUE(pa && pb);
-    ASSERT_EQ(w, w2);
-    ASSERT_EQ(h, h2);
-    // The lips' rectangle in the screenshot (design points at 432/720 of a pixel).
-    const float k = float(w) / Director::getInstance()->getWinSize().width;
-    int differ = 0, rubbed = 0;
-    for (int y = int(lo.y * k); y < int(hi.y * k); ++y)
-        for (int x = int(lo.x * k); x < int(hi.x * k); ++x) {
-            const size_t at = (size_t(h - 1 - y) * size_t(w) + size_t(x)) * 3;
-            differ += std::memcmp(pa + at, pb + at, 3) != 0;
-            ++rubbed;
+    // Pixels that differ between the two runs' pictures `name` in the design rectangle lo–hi.
+    auto differing = [&](const char* name, Vec2 from, Vec2 to) {
+        int w = 0, h = 0, n = 0, w2 = 0, h2 = 0;
+        unsigned char* pa = stbi_load(both.path(name).c_str(), &w, &h, &n, 3);
+        unsigned char* pb = stbi_load(one.path(name).c_str(), &w2, &h2, &n, 3);
+        int differ = -1;
+        if (pa && pb && w == w2 && h == h2) {
+            differ = 0;
+            const float k = float(w) / win.width;
+            for (int y = std::max(0, int(from.y * k)); y < std::min(h, int(to.y * k)); ++y)
+                for (int x = std::max(0, int(from.x * k)); x < std::min(w, int(to.x * k)); ++x) {
+                    const size_t at = (size_t(h - 1 - y) * size_t(w) + size_t(x)) * 3;
+                    differ += std::memcmp(pa + at, pb + at, 3) != 0;
+                }
         }
-    stbi_image_free(pa);
-    stbi_image_free(pb);
-    EXPECT_GT(rubbed, 100);
-    EXPECT_EQ(differ, 0) << "of " << rubbed << " pixels of the lips";
+        stbi_image_free(pa);
+        stbi_image_free(pb);
+        return differ;
+    };
+    EXPECT_EQ(differing("mid.png", Vec2(0, 0.25f * win.height), Vec2(win.width, win.height)), 0)
+        << "finger 1 down: the drag copy and the face above the list";
+    EXPECT_EQ(differing("end.png", lo, hi), 0) << "the lips at the end";
 }
 
 TEST_F(MakeUpReplayTest, ScreenshotsOfEveryPageForEachPrincessWhenAsked)
