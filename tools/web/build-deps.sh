@@ -16,6 +16,9 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 # Under emcmake pkg-config must read only the prefix, never the host's .pc files.
 export PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig"
 mkdir -p "$PREFIX" "$WORK"
+# One build at a time per prefix: a second run waits for the first, then finds its libraries built.
+exec 9>"$PREFIX/.lock"
+flock 9
 # Libraries built with other flags are rebuilt.
 if [ "$(cat "$PREFIX/.flags" 2>/dev/null)" != "$FLAGS" ]; then
   rm -rf "${PREFIX:?}"/{lib,include,bin,share}
