@@ -7,7 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/jobs.sh
-trap step_report EXIT
+# At exit (also on a failure): the web libraries' build, if it still runs, is
+# let finish so that its cache is whole; then the time of each step.
+trap 'wait 2>/dev/null; step_report' EXIT
 step setup bash tools/setup.sh
 export LP_NUM_THREADS="${LP_NUM_THREADS:-2}" SDL_AUDIODRIVER=dummy
 
