@@ -198,7 +198,9 @@ TEST_F(PromotionViewsTest, AFixedSeedDecidesThePromotionTheDialogShows)
         ~Unfix() { vaq_SetRandomSeed(std::nullopt); }
     } unfix;
     std::set<int> picked;
-    for (long seed : {0L, 7L, 1000L, 123456L, 1767225602L}) {
+    std::vector<long> seeds{0L, 7L, 1000L, 123456L, 1767225602L};
+    for (long k = 1; k <= 25; ++k) seeds.push_back(k * 7919);
+    for (long seed : seeds) {
         vaq_SetRandomSeed(seed);
         int shown[2] = {};
         for (int& index : shown) {
@@ -210,7 +212,7 @@ TEST_F(PromotionViewsTest, AFixedSeedDecidesThePromotionTheDialogShows)
         EXPECT_EQ(shown[0], shown[1]) << "seed " << seed;
         picked.insert(shown[0]);
     }
-    EXPECT_GT(picked.size(), 1u) << "five seeds, one promotion: the seed is not used";
+    EXPECT_EQ(picked, (std::set<int>{1, 2, 3})) << "thirty seeds: each of the three promotions comes up";
 }
 
 // The dialog asks whether to leave; the left button quits, the right one plays on.
