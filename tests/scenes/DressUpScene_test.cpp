@@ -224,4 +224,21 @@ TEST_F(DressUpTest, ScrollingTheListKeepsTheHighlightOnTheChosenItem)
     EXPECT_EQ(marked().first, std::vector<int>{0}) << "back at the top, the first jacket is marked";
 }
 
+// The red carpet keeps the princess where she stood, on a phone and on a
+// 3:4 tablet, whose window is wider than the 720-point design.
+TEST_F(DressUpTest, TheRedCarpetKeepsThePrincessWhereSheStood)
+{
+    for (const Frame frame : {kPhone, kTablet}) {
+        setFrame(frame.testW, frame.testH);
+        openDressUp();
+        Node* body = photo()->getChildren().front();
+        const Vec2 before = onScreen(body);
+        tapAt(perVec(0.9f, 0.9f)); // next: the red carpet
+        step();
+        EXPECT_EQ(photo()->getContentSize(), Director::getInstance()->getWinSize()) << frame.name();
+        EXPECT_EQ(onScreen(body), before) << frame.name();
+        quit();
+    }
+}
+
 } // namespace
