@@ -496,6 +496,20 @@ TEST_F(SpaStepsTest, NextAfterStep5OpensTheFinaleWithTheDryHair)
     EXPECT_FALSE(CPlatformDelegate::getInstance()->getBannerIsVisible()) << "the finale hides the banner";
 }
 
+// On a 3:4 tablet the window is wider than the 720-point design: the photo
+// node grows to the window and the portrait stays where it stood.
+TEST_F(SpaStepsTest, OnATabletTheFinaleKeepsThePortraitWhereItStood)
+{
+    setFrame(kTablet.testW, kTablet.testH);
+    openAtStep(5);
+    Node* portrait = photo()->getChildren().front();
+    const Vec2 before = onScreen(portrait);
+    nextStep();
+    ASSERT_EQ(spa->getStep(), 6);
+    EXPECT_EQ(photo()->getContentSize(), Director::getInstance()->getWinSize());
+    EXPECT_EQ(onScreen(portrait), before);
+}
+
 TEST_F(SpaTest, TheBackKeyDoesNothingAndTheBackButtonGoesHome)
 {
     openSpa();
