@@ -132,6 +132,23 @@ TEST_F(DressUpTest, AHairColourKeepsTheStyleAndTheReverse)
     EXPECT_FALSE(item(3)->getSelectFrame()->isVisible());
 }
 
+// The eight category buttons slide in from the left and rest in a column at
+// 10 % of the window's width, from 77.5 % of its height down in steps of 8 %.
+TEST_F(DressUpTest, TheCategoryButtonsRestInAColumnDownTheLeft)
+{
+    for (const Frame frame : {kPhone, kTablet}) {
+        setFrame(frame.testW, frame.testH);
+        openDressUp();
+        const Size w = Director::getInstance()->getWinSize();
+        for (int i = 1; i <= 8; ++i) {
+            const Vec2 at = layer()->getChildByTag(i)->getPosition();
+            EXPECT_NEAR(at.x, 0.1f * w.width, 0.01) << frame.name() << " button " << i;
+            EXPECT_NEAR(at.y, (0.775f - 0.08f * float(i - 1)) * w.height, 0.01) << frame.name() << " button " << i;
+        }
+        quit();
+    }
+}
+
 TEST_F(DressUpTest, OnlyTheCurrentCategorysButtonIsHighlightedAndAnEmptyListHidesThePanel)
 {
     openDressUp();

@@ -84,6 +84,9 @@ TEST_F(MakeUpTest, TheFaceIsBuiltInOrderWithItsCanvasesAndTheFirstPageLists)
     EXPECT_FALSE(layer()->getPreviousButton()->isVisible());
     const Size w = Director::getInstance()->getWinSize();
     EXPECT_NEAR(layer()->getSidePanel()->getPositionX(), w.width - 25, 0.01) << "slid in";
+    // The page arrows: 10 % and 90 % across, 18 % up plus the 105 points of the bottom bar.
+    EXPECT_EQ(layer()->getPreviousButton()->getPosition(), Vec2(0.1f * w.width, 0.18f * w.height + 105));
+    EXPECT_EQ(layer()->getNextButton()->getPosition(), Vec2(0.9f * w.width, 0.18f * w.height + 105));
 }
 
 TEST_F(MakeUpTest, TappingAHairStyleKeepsTheColourAndTheReverse)
