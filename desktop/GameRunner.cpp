@@ -179,9 +179,9 @@ bool GameRunner::runCommand(const ScriptCommand& c)
         if (!frame()) return false;
         GLView::handleTouch(Code::ENDED, 0, Vec2(c.x1, c.y1));
         return frame();
-    case K::Down: GLView::handleTouch(Code::BEGAN, 0, Vec2(c.x1, c.y1)); return frame();
-    case K::Move: GLView::handleTouch(Code::MOVED, 0, Vec2(c.x1, c.y1)); return frame();
-    case K::Up: GLView::handleTouch(Code::ENDED, 0, Vec2(c.x1, c.y1)); return frame();
+    case K::Down: GLView::handleTouch(Code::BEGAN, c.finger, Vec2(c.x1, c.y1)); return frame();
+    case K::Move: GLView::handleTouch(Code::MOVED, c.finger, Vec2(c.x1, c.y1)); return frame();
+    case K::Up: GLView::handleTouch(Code::ENDED, c.finger, Vec2(c.x1, c.y1)); return frame();
     case K::Drag: {
         GLView::handleTouch(Code::BEGAN, 0, Vec2(c.x1, c.y1));
         if (!frame()) return false;

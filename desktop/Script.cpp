@@ -20,6 +20,16 @@ bool readNumbers(std::istringstream& in, float* out, int count, int times = 0)
     }
     return true;
 }
+// An optional finger number at the end of the line: 0 when there is none.
+bool readFinger(std::istringstream& in, int& finger)
+{
+    std::string tok;
+    finger = 0;
+    if (!(in >> tok)) return true;
+    if (tok.size() != 1 || tok[0] < '0' || tok[0] >= char('0' + Script::kFingers)) return false;
+    finger = tok[0] - '0';
+    return true;
+}
 bool atEnd(std::istringstream& in)
 {
     std::string rest;
@@ -55,10 +65,11 @@ bool Script::parse(const std::string& text, std::string& error)
                      : word == "down" ? ScriptCommand::Kind::Down
                      : word == "move" ? ScriptCommand::Kind::Move
                                       : ScriptCommand::Kind::Up;
-            ok = readNumbers(in, n, 2) && atEnd(in);
+            ok = readNumbers(in, n, 2) && (c.kind == ScriptCommand::Kind::Tap || readFinger(in, c.finger)) && atEnd(in);
             c.x1 = n[0];
             c.y1 = n[1];
-            want = word + " X Y (within a million points)";
+            want = word + (c.kind == ScriptCommand::Kind::Tap ? " X Y (within a million points)"
+                                                               : " X Y [FINGER] (within a million points; finger 0 to 9)");
         } else if (word == "drag") {
             c.kind = ScriptCommand::Kind::Drag;
             ok = readNumbers(in, n, 5, 1) && atEnd(in);

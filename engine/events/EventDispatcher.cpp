@@ -133,7 +133,8 @@ std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(EventListen
     };
     std::stable_sort(before.begin(), before.end(), byPriority);
     std::stable_sort(after.begin(), after.end(), byPriority);
-    // Top-most drawn first; among listeners of one node, the later-added first.
+    // Top-most drawn first; among listeners of one node, the earlier-added
+    // first (the sort is stable, and _listeners is in the order added).
     std::stable_sort(graph.begin(), graph.end(), [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
         return order[a->_node] > order[b->_node];
     });

@@ -334,6 +334,7 @@ bool MakeUpLayer::onTouchBegan(Touch* touch, Event* event)
     if (!icon) return false;
     m_lastTouch = touch->getLocation();
     m_isDragging = true;
+    m_dragTouchId = touch->getId();
     adjustChild(icon->getTag());
     if (m_bottomRow) m_bottomRow->onShowTable(); // the chosen item is highlighted at once, as in the tap rows
     if (!m_dragSprite) {
@@ -391,7 +392,7 @@ void MakeUpLayer::onMoveEnabled(Touch* touch, Event*)
 
 void MakeUpLayer::onTouchMoved(Touch* touch, Event*)
 {
-    if (!m_isDragging || !m_dragSprite) return;
+    if (!m_isDragging || !m_dragSprite || touch->getId() != m_dragTouchId) return; // the dragging finger only
     if (m_canvas) {
         const Vec2 p = m_canvas->convertToNodeSpace(convertToWorldSpace(m_dragSprite->getPosition())) -
                        convertToNodeSpace(Vec2::ZERO);
@@ -407,8 +408,10 @@ void MakeUpLayer::onTouchMoved(Touch* touch, Event*)
     m_lastTouch = location;
 }
 
-void MakeUpLayer::onTouchEnded(Touch*, Event*)
+void MakeUpLayer::onTouchEnded(Touch* touch, Event*)
 {
+    // Another finger's lift leaves the drag alone.
+    if (m_isDragging && touch && touch->getId() != m_dragTouchId) return;
     // The strokes stay; they are merged into the canvas when the next look is attached.
     m_isDragging = false;
     if (m_dragSprite) m_dragSprite->removeFromParent();

@@ -128,6 +128,7 @@ private:
     int m_money = 0;
     eng::Node* m_panelNode = nullptr;
     bool m_isDragging = false;
+    int m_dragTouchId = 0; // the finger that drags: other fingers neither move nor end the drag
     int m_category = 1;
     eng::Sprite* m_sidePanel = nullptr; // child of the layer
     Selections m_selections;

@@ -50,6 +50,9 @@ TEST(ScriptTest, ABadLineIsReportedWithItsNumber)
         {"wait 1e39\n", "line 1"},            {"wait nan\n", "line 1"},     {"wait inf\n", "line 1"},
         {"wait 86401\n", "line 1"},           {"tap 1e7 0\n", "line 1"},    {"drag 0 0 1 1 -1\n", "line 1"},
         {"move 0 -2e6\n", "line 1"},
+        // The finger of a down, move or up: one digit, and only there.
+        {"down 1 2 10\n", "line 1"},         {"move 1 2 -1\n", "line 1"}, {"up 1 2 x\n", "line 1"},
+        {"down 1 2 1 1\n", "line 1"},        {"tap 1 2 1\n", "line 1"},
     };
     for (auto [text, where] : cases) {
         Script s;
@@ -57,6 +60,19 @@ TEST(ScriptTest, ABadLineIsReportedWithItsNumber)
         EXPECT_FALSE(s.parse(text, error)) << text;
         EXPECT_NE(error.find(where), std::string::npos) << text << " -> " << error;
     }
+}
+
+TEST(ScriptTest, DownMoveAndUpTakeAFingerNumberFirstFingerByDefault)
+{
+    Script s;
+    std::string error;
+    ASSERT_TRUE(s.parse("down 1 2\ndown 3 4 1\nmove 5 6 1\nup 7 8 9\nup 1 2 0\n", error)) << error;
+    const auto& c = s.commands();
+    ASSERT_EQ(c.size(), 5u);
+    const int fingers[] = {0, 1, 1, 9, 0};
+    for (size_t i = 0; i < c.size(); ++i) EXPECT_EQ(c[i].finger, fingers[i]) << "line " << i + 1;
+    EXPECT_EQ(c[1].x1, 3);
+    EXPECT_EQ(c[3].kind, K::Up);
 }
 
 TEST(ScriptTest, TheLargestTimeAndCoordinatesStillParse)

@@ -1,6 +1,8 @@
 // The dress-up from the home menu played by the real executable: the dress-up
 // player dresses the doll in-process, and its touches replayed by build/salon
-// reach the same outfits (the last one checked through the trace).
+// from the loading screen on are all heard: a click for every category and
+// item tap (the outfits themselves are checked in-process, DressUpTest, and
+// in the whole game's photo, WholeGameTest).
 //
 // With SALON_SHOTS_DIR set, the replay also runs for each princess at
 // 432 × 768, 1080 × 2340, 1200 × 1600 (3:4) and 1080 × 2520 (9:21) with a
@@ -26,7 +28,7 @@ protected:
     }
 };
 
-TEST_F(DressUpReplayTest, OutfitsPlayedFromTheHomeMenuThroughTheExecutable)
+TEST_F(DressUpReplayTest, OutfitsPlayedFromTheHomeMenuThroughTheExecutableClickAtEveryTap)
 {
     const std::string replay = record(1, kPhone);
     testsupport::SalonProcess salon;

@@ -10,6 +10,9 @@
 #include "scenes/MakeUpFixture.h"
 #include "support/SalonProcess.h"
 #include <cstdlib>
+#include <cstring>
+#include <future>
+#include <stb/stb_image.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -48,6 +51,74 @@ TEST_F(MakeUpReplayTest, AWholeMakeUpThroughTheExecutableReportsEveryPageInOrder
         ASSERT_NE(found, std::string::npos) << name << " missing or out of order in\n" << events;
         at = found;
     }
+}
+
+// A second finger through the executable: while finger 0 rubs a lipstick in,
+// finger 1 goes down on another lipstick, moves up over the face and lifts;
+// finger 0 goes on rubbing. Mid-way (finger 1 still down) the screen above
+// the list, and at the end the lips, are exactly as with finger 0 alone.
+TEST_F(MakeUpReplayTest, ASecondFingerOnTheListChangesNothingTheFirstRubsIn)
+{
+    setFrame(kPhone.w, kPhone.h); // the executable's frame, for places in its screenshots
+    openMakeUp(1);
+    script.clear();
+    wait(0.6);
+    goToPage(6);
+    CanvasNode* lips = canvas("lipstick");
+    const Size cs = lips->getContentSize();
+    auto lipPoint = [&](float fx) { return lips->convertToWorldSpace(Vec2(cs.width * fx, cs.height * 0.5f)) - Vec2(0, kFingerToBrush); };
+    down(onScreen(item(true, 3)->getIcon()));
+    for (float fx = 0.1f; fx < 0.5f; fx += 0.05f) move(lipPoint(fx));
+    const Vec2 second = onScreen(item(true, 1)->getIcon());
+    down(second, 1);
+    move(second + Vec2(40, 250), 1);
+    script += "shot MID.png\n";
+    up(second + Vec2(40, 250), 1);
+    for (float fx = 0.5f; fx < 0.95f; fx += 0.05f) move(lipPoint(fx));
+    move(lipPoint(0.95f));
+    up(lipPoint(0.95f));
+    wait(0.5);
+    const Size win = Director::getInstance()->getWinSize();
+    const Vec2 lo = lips->convertToWorldSpace(Vec2::ZERO), hi = lips->convertToWorldSpace(Vec2(cs.width, cs.height));
+    const std::string way = wayFromLoading(1, win, Vec2(0.25f, 0.37f), "MakeUpScene");
+    std::string oneFinger; // the same play without finger 1's lines
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);)
+        if (line.size() < 2 || line.compare(line.size() - 2, 2, " 1") != 0) oneFinger += line + "\n";
+    ASSERT_NE(oneFinger, script);
+
+    testsupport::SalonProcess both("both"), one("one");
+    auto play = [](const testsupport::SalonProcess& salon, std::string text) {
+        text.replace(text.find("MID.png"), 7, salon.path("mid.png"));
+        return salon.run("--size 432x768 --script " + salon.script("s.txt", text) + " --screenshot " + salon.path("end.png"));
+    };
+    auto a = std::async(std::launch::async, play, std::cref(both), way + script);
+    auto b = std::async(std::launch::async, play, std::cref(one), way + oneFinger);
+    const auto ra = a.get(), rb = b.get();
+    ASSERT_EQ(ra.code, 0) << ra.output;
+    ASSERT_EQ(rb.code, 0) << rb.output;
+    // Pixels that differ between the two runs' pictures `name` in the design rectangle lo–hi.
+    auto differing = [&](const char* name, Vec2 from, Vec2 to) {
+        int w = 0, h = 0, n = 0, w2 = 0, h2 = 0;
+        unsigned char* pa = stbi_load(both.path(name).c_str(), &w, &h, &n, 3);
+        unsigned char* pb = stbi_load(one.path(name).c_str(), &w2, &h2, &n, 3);
+        int differ = -1;
+        if (pa && pb && w == w2 && h == h2) {
+            differ = 0;
+            const float k = float(w) / win.width;
+            for (int y = std::max(0, int(from.y * k)); y < std::min(h, int(to.y * k)); ++y)
+                for (int x = std::max(0, int(from.x * k)); x < std::min(w, int(to.x * k)); ++x) {
+                    const size_t at = (size_t(h - 1 - y) * size_t(w) + size_t(x)) * 3;
+                    differ += std::memcmp(pa + at, pb + at, 3) != 0;
+                }
+        }
+        stbi_image_free(pa);
+        stbi_image_free(pb);
+        return differ;
+    };
+    EXPECT_EQ(differing("mid.png", Vec2(0, 0.25f * win.height), Vec2(win.width, win.height)), 0)
+        << "finger 1 down: the drag copy and the face above the list";
+    EXPECT_EQ(differing("end.png", lo, hi), 0) << "the lips at the end";
 }
 
 TEST_F(MakeUpReplayTest, ScreenshotsOfEveryPageForEachPrincessWhenAsked)

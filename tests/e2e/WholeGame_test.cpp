@@ -126,6 +126,14 @@ protected:
 TEST_F(WholeGameTest, FromTheSelectionThroughEveryActivityToTheRedCarpetAndBack)
 {
     const std::string replay = record(2, kPhone);
+    // The photo the in-process game saved at the red carpet, to hold the replay's against.
+    const std::string played = UserDefault::getInstance()->getStringForKey("preSaveImageFile", "");
+    std::vector<unsigned char> playedPixels;
+    int pw = 0, ph = 0, pn = 0;
+    if (unsigned char* p = stbi_load(played.c_str(), &pw, &ph, &pn, 4)) {
+        playedPixels.assign(p, p + size_t(pw) * size_t(ph) * 4);
+        stbi_image_free(p);
+    }
     quit();
     testsupport::SalonProcess salon;
     auto r = salon.run("--size 432x768 --script " + salon.script("game.txt", replay) + " --trace " + salon.path("t.jsonl"));
@@ -176,6 +184,14 @@ TEST_F(WholeGameTest, FromTheSelectionThroughEveryActivityToTheRedCarpetAndBack)
     const unsigned char* chest = at(int(0.554f * 720), int(0.68f * 1280));
     const unsigned char* wall = at(60, int(0.68f * 1280));
     EXPECT_GT(std::abs(chest[0] - wall[0]) + std::abs(chest[1] - wall[1]) + std::abs(chest[2] - wall[2]), 40);
+    // And the replay reached the very look the game played in-process
+    // photographed: the same makeup, clothes and red carpet, every channel of
+    // every pixel within 8.
+    ASSERT_EQ(pw, w);
+    ASSERT_EQ(ph, h);
+    size_t off = 0;
+    for (size_t i = 0; i < playedPixels.size(); ++i) off += std::abs(int(playedPixels[i]) - int(px[i])) > 8;
+    EXPECT_EQ(off, 0u) << off << " of " << playedPixels.size() << " channel values differ";
     stbi_image_free(px);
 }
 

@@ -65,12 +65,48 @@ TEST_F(EventDispatcherTest, TheTopMostSwallowingListenerClaimsAlone)
     EXPECT_EQ(calls, (Calls{"above.began", "above.moved", "above.ended"}));
 }
 
+// Whichever was added first, the node drawn on top is asked first: by its
+// z order, and among siblings of one z order the later-added (drawn later).
 TEST_F(EventDispatcherTest, DrawingOrderNotInsertionOrderDecides)
 {
-    addListenerNode("late-but-below", -1, true);
-    addListenerNode("early-on-top", 5, true);
+    struct Case {
+        const char* first;
+        int firstZ;
+        const char* second;
+        int secondZ;
+        const char* asked;
+    } cases[] = {
+        {"on-top", 5, "below", -1, "on-top"},
+        {"below", -1, "on-top", 5, "on-top"},
+        {"below", 1, "on-top", 1, "on-top"}, // same z: the later sibling is drawn over the earlier
+    };
+    for (const Case& c : cases) {
+        scene = Scene::create();
+        runScene(scene);
+        calls.clear();
+        addListenerNode(c.first, c.firstZ, true);
+        addListenerNode(c.second, c.secondZ, true);
+        touchDown(150, 150);
+        touchUp(150, 150);
+        EXPECT_EQ(calls, (Calls{std::string(c.asked) + ".began", std::string(c.asked) + ".ended"}))
+            << c.first << " (z " << c.firstZ << ") added before " << c.second << " (z " << c.secondZ << ")";
+    }
+}
+
+// Two listeners of one node hear a touch in the order they were added.
+TEST_F(EventDispatcherTest, ListenersOfOneNodeHearInTheOrderAdded)
+{
+    Node* n = addListenerNode("first", 1, false);
+    auto* second = EventListenerTouchOneByOne::create();
+    second->setSwallowTouches(false);
+    second->onTouchBegan = [this](Touch*, Event*) {
+        calls.push_back("second.began");
+        return false;
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(second, n);
     touchDown(150, 150);
-    EXPECT_EQ(calls, (Calls{"early-on-top.began"}));
+    touchUp(150, 150);
+    EXPECT_EQ(calls, (Calls{"first.began", "second.began", "first.ended"}));
 }
 
 TEST_F(EventDispatcherTest, ANonSwallowingClaimLetsTheOneBelowClaimToo)

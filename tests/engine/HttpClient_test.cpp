@@ -2,6 +2,7 @@
 // ends in exactly one callback on the main thread, with the right verdict,
 // code and body; a silent server fails on the client's timeout; destroying the
 // client abandons transfers and runs no callback.
+#include "support/Singletons.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Trace.h"
 #include "engine/network/CurlLibrary.h"
@@ -92,14 +93,13 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return server.is_running(); })) << "the test server did not start";
         Trace::instance().setCapture(true);
         Trace::instance().clearCaptured();
-        HttpClient::destroyInstance();
+        testsupport::resetSingletons();
         MainThreadQueue::setNetworkWait(30); // pump() waits for every transfer here
     }
     void TearDown() override
     {
-        HttpClient::destroyInstance();
+        testsupport::resetSingletons();
         MainThreadQueue::instance().drain();
-        MainThreadQueue::setNetworkWait(1.0);
         server.stop();
         serverThread.join();
         Trace::instance().setCapture(false);

@@ -116,4 +116,22 @@ TEST_F(NodeCascadeTest, WhatIsDrawnFollowsTheDisplayedValues)
     EXPECT_EQ(pixelAt(350, 150), (Pixel{255, 255, 255, 255}));
 }
 
+// A node has one parent: adding it to a second leaves it where it is, drawn once.
+class NodeTest : public testsupport::HeadlessTest {};
+
+TEST_F(NodeTest, ANodeAddedToASecondParentStaysWithTheFirst)
+{
+    RefPtr<Node> first(Node::create()), second(Node::create()), child(Node::create());
+    first->addChild(child.get());
+    second->addChild(child.get());
+    EXPECT_EQ(child->getParent(), first.get());
+    EXPECT_EQ(first->getChildrenCount(), 1u);
+    EXPECT_EQ(second->getChildrenCount(), 0u);
+    first->removeChild(child.get(), true);
+    EXPECT_EQ(child->getParent(), nullptr);
+    EXPECT_EQ(second->getChildrenCount(), 0u);
+    second->addChild(child.get());
+    EXPECT_EQ(child->getParent(), second.get()) << "free again, it can be added elsewhere";
+}
+
 } // namespace

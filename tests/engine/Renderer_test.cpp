@@ -46,6 +46,28 @@ TEST_F(RendererTest, TwoHundredSpritesOfOneAtlasAreOneDrawCall)
     EXPECT_EQ(Director::getInstance()->getRenderer()->getQuadsDrawn(), 200);
 }
 
+// One draw call holds at most 8,192 quads (16-bit indices, four vertices a
+// quad): the 8,193rd sprite starts a second call and is drawn like the rest.
+TEST_F(RendererTest, TheQuadAfterThe8192ndStartsASecondDrawCallAndIsDrawn)
+{
+    makeTwoFrameAtlas();
+    auto* scene = Scene::create();
+    const int total = 8200;
+    auto place = [](int i) { return Vec2(float(i % 200) * 3 + 20, float(i / 200) * 5 + 20); };
+    for (int i = 0; i < total; ++i) {
+        auto* s = Sprite::createWithSpriteFrameName(i < 8192 ? "red.png" : "blue.png");
+        s->setPosition(place(i));
+        scene->addChild(s);
+    }
+    runScene(scene);
+    EXPECT_EQ(drawCalls(), 2);
+    EXPECT_EQ(Director::getInstance()->getRenderer()->getQuadsDrawn(), total);
+    for (int i : {8191, 8192, total - 1}) {
+        const Vec2 p = place(i);
+        EXPECT_EQ(pixelAt(p.x, p.y), (i < 8192 ? Pixel{255, 0, 0, 255} : Pixel{0, 0, 255, 255})) << "sprite " << i + 1;
+    }
+}
+
 TEST_F(RendererTest, ADifferentTextureOrBlendBetweenSpritesBreaksTheBatch)
 {
     makeTwoFrameAtlas();

@@ -1,6 +1,7 @@
 // Stored settings: values survive a reload, reading never writes, a damaged
 // file is set aside, a newer build's file loads what it can, and a process
 // killed mid-write leaves a complete state behind.
+#include "support/Singletons.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/UserDefault.h"
@@ -52,13 +53,13 @@ protected:
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = std::string(tmpl) + "/";
         FileUtils::getInstance().setWritablePath(dir);
-        UserDefault::destroyInstance();
+        testsupport::resetSingletons();
         logged.lines.clear();
         eng::setLogQuiet(true);
     }
     void TearDown() override
     {
-        UserDefault::destroyInstance();
+        testsupport::resetSingletons();
         eng::setLogQuiet(false);
         FileUtils::getInstance().setWritablePath("");
         fs::remove_all(dir);

@@ -27,8 +27,6 @@ protected:
     void SetUp() override
     {
         HeadlessTest::SetUp();
-        UserDefault::destroyInstance();
-        Audio::resetForTest();
         SimpleAudioEngine::end();
         auto backend = std::make_unique<RecordingAudioBackend>(0.5);
         rec = backend.get();
@@ -37,9 +35,7 @@ protected:
     void TearDown() override
     {
         Audio::removePauseResumeObserver(this);
-        Audio::resetForTest();
         SimpleAudioEngine::end();
-        UserDefault::destroyInstance();
         HeadlessTest::TearDown();
     }
     Audio* relaunch()

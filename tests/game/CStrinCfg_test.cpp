@@ -13,16 +13,6 @@ namespace {
 
 class CStrinCfgTest : public testsupport::HeadlessTest {
 protected:
-    void SetUp() override
-    {
-        HeadlessTest::SetUp();
-        delete CStrinCfg::m_this;
-    }
-    void TearDown() override
-    {
-        delete CStrinCfg::m_this;
-        HeadlessTest::TearDown();
-    }
     // Makes a package whose only file is config/strMap.xml with `xml` (none when null).
     void package(const char* xml)
     {

@@ -3,21 +3,17 @@
 #include "app/GameApplication.h"
 #include "app/GameConfig.h"
 #include "scene/CSceneEx.h"
+#include "app/CStrinCfg.h"
+#include "support/GameTest.h"
 #include "support/HeadlessTest.h"
+#include <cstdlib>
 #include "engine/render/GL.h"
 
 using namespace eng;
 
 namespace {
 
-class GameApplicationTest : public testsupport::HeadlessTest {
-protected:
-    void TearDown() override
-    {
-        GameConfig::resetForTest();
-        HeadlessTest::TearDown();
-    }
-};
+class GameApplicationTest : public testsupport::HeadlessTest {};
 
 TEST_F(GameApplicationTest, LaunchAdaptsTheScreenAndOpensTheLoadingScene)
 {
@@ -103,6 +99,43 @@ TEST_F(GameApplicationTest, TheHeadlessViewDrawsIntoRgba8WithDepth24AndStencil8)
     EXPECT_EQ(pixelAt(99, 150), (testsupport::Pixel{0, 0, 255, 255}));
     EXPECT_EQ(pixelAt(201, 150), (testsupport::Pixel{0, 0, 255, 255}));
     EXPECT_EQ(pixelAt(150, 250), (testsupport::Pixel{0, 0, 255, 255}));
+}
+
+// The whole launch, as the desktop starts it.
+class GameLaunchTest : public testsupport::GameTest {
+protected:
+    void TearDown() override
+    {
+        unsetenv("SALON_LANGUAGE");
+        GameTest::TearDown();
+    }
+    size_t listRequests() const { return countTrace("http", {"/api/MyAdRequestEvent"}); }
+};
+
+// The launch asks for the maker's other games, and the loading scene asks
+// again as it hands over to the selection (the first answer may have failed).
+TEST_F(GameLaunchTest, TheLaunchAndTheEndOfLoadingEachAskForThePromotionList)
+{
+    launch();
+    EXPECT_EQ(listRequests(), 1u) << "the launch";
+    ASSERT_TRUE(runUntilScene("ChooseScene"));
+    EXPECT_EQ(listRequests(), 2u) << "and the loading scene";
+}
+
+TEST_F(GameLaunchTest, OnAChineseDeviceTheGameSpeaksChinese)
+{
+    setenv("SALON_LANGUAGE", "zh", 1);
+    launch();
+    ASSERT_TRUE(runUntilScene("ChooseScene"));
+    EXPECT_EQ(std::string(getLocalString("exitGame")), "确定要离开美容院吗？");
+}
+
+TEST_F(GameLaunchTest, OnAnEnglishDeviceTheGameSpeaksEnglish)
+{
+    setenv("SALON_LANGUAGE", "en", 1);
+    launch();
+    ASSERT_TRUE(runUntilScene("ChooseScene"));
+    EXPECT_EQ(std::string(getLocalString("exitGame")), "Leave the salon now?");
 }
 
 } // namespace

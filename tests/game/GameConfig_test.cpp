@@ -20,14 +20,7 @@ void PrintTo(const Case& c, std::ostream* os)
         << c.hScale << ", background " << c.bgScale;
 }
 
-class GameConfigTest : public testsupport::HeadlessTest, public ::testing::WithParamInterface<Case> {
-protected:
-    void TearDown() override
-    {
-        GameConfig::resetForTest();
-        HeadlessTest::TearDown();
-    }
-};
+class GameConfigTest : public testsupport::HeadlessTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(GameConfigTest, AdaptsTheDesignSizeToTheFrame)
 {

@@ -18,20 +18,6 @@ using testsupport::localTime;
 
 class GameDataTest : public testsupport::HeadlessTest {
 protected:
-    void SetUp() override
-    {
-        HeadlessTest::SetUp();
-        UserDefault::destroyInstance();
-        GameData::resetForTest();
-        GameData::setTimeSource(nullptr);
-    }
-    void TearDown() override
-    {
-        GameData::resetForTest();
-        GameData::setTimeSource(nullptr);
-        UserDefault::destroyInstance();
-        HeadlessTest::TearDown();
-    }
     // A new launch: the store is read from disk again and the data reloaded.
     GameData* relaunch()
     {
@@ -268,6 +254,15 @@ TEST_F(GameDataTest, StoredSettersSurviveARelaunch)
         {"wheelSurf_time", [](GameData* d) { d->setWheelSurfTime(1488531903LL); },
          [](GameData* d) { return d->getWheelSurfTime() == 1488531903LL; }},
         {"Rose_Home_WaterTimes", [](GameData* d) { d->setWaterTimes(2); }, [](GameData* d) { return d->getWaterTimes() == 2; }},
+        {"has_guided", [](GameData* d) { d->setHasGuided(true); }, [](GameData* d) { return d->getHasGuided(); }},
+        {"ket_lottery", [](GameData* d) { d->setIsLottery(true); }, [](GameData* d) { return d->getIsLottery(); }},
+        {"Rose_Home_Time", [](GameData* d) { d->setRoseHomeTime(1488531000LL); },
+         [](GameData* d) { return d->getRoseHomeTime() == 1488531000LL; }},
+        {"Rose_Home_Gold_Count", [](GameData* d) { d->setRoseHomeGoldCount(40); },
+         [](GameData* d) { return d->getRoseHomeGoldCount() == 40; }},
+        {"Rose_Home_QianDai_Count", [](GameData* d) { d->setRoseHomeQianDaiGold(12); },
+         [](GameData* d) { return d->getRoseHomeQianDaiGold() == 12; }},
+        {"Rose_Home_ReceiveGold", [](GameData* d) { d->setReceiveGold(5); }, [](GameData* d) { return d->getReceiveGold() == 5; }},
     };
     for (const Case& c : cases) {
         c.set(GameData::getInstance());

@@ -50,8 +50,6 @@ protected:
     void SetUp() override
     {
         HeadlessTest::SetUp();
-        UserDefault::destroyInstance();
-        vaqUiGlobalData::resetForTest();
         SimpleAudioEngine::end();
         auto backend = std::make_unique<RecordingAudioBackend>();
         rec = backend.get();
@@ -72,13 +70,8 @@ protected:
     }
     void TearDown() override
     {
-        GameData::setTimeSource(nullptr);
         vaq_SetCopyPictureHandler(previousCopier); // the platform facade installs itself once
-        delete CStrinCfg::m_this;
-        vaqUiGlobalData::resetForTest();
-        Audio::resetForTest();
         SimpleAudioEngine::end();
-        UserDefault::destroyInstance();
         HeadlessTest::TearDown();
     }
     static void writePng(const std::string& path, int w, int h, Pixel p)

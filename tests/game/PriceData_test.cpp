@@ -34,16 +34,6 @@ std::string rowsJson(int rows)
 
 class PriceDataTest : public testsupport::HeadlessTest {
 protected:
-    void SetUp() override
-    {
-        HeadlessTest::SetUp();
-        delete CSingleton<PriceDataManager>::m_this;
-    }
-    void TearDown() override
-    {
-        delete CSingleton<PriceDataManager>::m_this;
-        HeadlessTest::TearDown();
-    }
     // A package holding only data/value_list.json with `json` (no file when null).
     void package(const char* json)
     {

@@ -17,8 +17,6 @@ protected:
     void SetUp() override
     {
         HeadlessTest::SetUp();
-        UserDefault::destroyInstance();
-        vaqUiGlobalData::resetForTest();
         SimpleAudioEngine::end();
         auto backend = std::make_unique<RecordingAudioBackend>();
         rec = backend.get();
@@ -26,9 +24,7 @@ protected:
     }
     void TearDown() override
     {
-        vaqUiGlobalData::resetForTest();
         SimpleAudioEngine::end();
-        UserDefault::destroyInstance();
         HeadlessTest::TearDown();
     }
     RecordingAudioBackend* rec = nullptr;

@@ -106,7 +106,6 @@ protected:
     {
         HeadlessTest::SetUp();
         ASSERT_NE(testJavaVM(), nullptr);
-        eng::UserDefault::destroyInstance();
         eng::JavaBridge::install(std::make_shared<eng::JniBridge>(testJavaVM()));
         facade(); // points CJavaHelper at FunctionLibrary
         takeJavaCalls();
@@ -114,7 +113,6 @@ protected:
     void TearDown() override
     {
         eng::JavaBridge::install(nullptr);
-        eng::UserDefault::destroyInstance();
         HeadlessTest::TearDown();
     }
 };

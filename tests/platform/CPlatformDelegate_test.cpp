@@ -291,11 +291,7 @@ TEST_F(FacadeTest, TheLaunchPutsTheBannerAtTheBottomAndHidesIt)
 {
     facade()->setBannerIsAtTop(true);
     facade()->setBannerVisible(true);
-    // As at a real launch, no promotion manager yet: an earlier test in this
-    // process may have made the one that asks for the installed games.
-    delete CSingleton<CMyGamesManager>::m_this;
-    delete CSingleton<CHttpServer>::m_this;
-    takeCalls();
+    takeCalls(); // as at a real launch, no promotion manager yet (the fixture's reset)
     GameApplication app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     EXPECT_EQ(eng::JavaBridge::installed(), tk); // an installed toolkit is kept
@@ -305,5 +301,4 @@ TEST_F(FacadeTest, TheLaunchPutsTheBannerAtTheBottomAndHidesIt)
     EXPECT_FALSE(facade()->getBannerIsAtTop());
     EXPECT_FALSE(facade()->getBannerIsVisible());
     EXPECT_FALSE(tk->isBannerShown());
-    GameConfig::resetForTest();
 }

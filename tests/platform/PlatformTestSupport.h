@@ -15,7 +15,6 @@ protected:
     void SetUp() override
     {
         HeadlessTest::SetUp();
-        eng::UserDefault::destroyInstance(); // the store of this test's writable folder
         toolkit::DesktopToolkitSettings settings;
         settings.picturesDir = tempDir() + "Pictures";
         configure(settings);
@@ -25,7 +24,6 @@ protected:
     {
         tk.reset();
         eng::JavaBridge::install(nullptr); // joins the toolkit's thread
-        eng::UserDefault::destroyInstance();
         HeadlessTest::TearDown();
     }
     virtual void configure(toolkit::DesktopToolkitSettings&) {}

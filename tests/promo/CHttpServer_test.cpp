@@ -22,7 +22,7 @@ TEST_F(CHttpServerTest, ATypedRequestAsksForTheTypeWithTheFilterIdUnderItsTag)
     http->regHandler("3", &other, &Receiver::onReply);
     http->send(2, true, "");
     ASSERT_TRUE(stepUntil([&] { return !r.bodies.empty(); }));
-    EXPECT_EQ(server.requests().back(), "GET /api/Promotion?sn=Android_Sorrelwick&type=2");
+    EXPECT_EQ(server.requests().back(), "GET /api/Promotion?type=2&sn=Android_Sorrelwick");
     EXPECT_EQ(r.bodies[0], promo::PromoServer::listJson(promo::PromoServer::defaultGames()));
     EXPECT_TRUE(other.bodies.empty());
     EXPECT_EQ(http->getRequestBase(), server.baseUrl() + "/api/Promotion?type=");
@@ -40,6 +40,8 @@ TEST_F(CHttpServerTest, QueryValuesArePercentEncodedButTheInstalledListKeepsItsC
     EXPECT_EQ(server.lastParams("type"), std::vector<std::string>{"2"});
     EXPECT_EQ(server.lastParams("sn"), std::vector<std::string>{"Android_x&type=9 #"});
     EXPECT_EQ(server.lastParams("installed"), std::vector<std::string>{"com.a,com.b&sn=evil"});
+    // On the wire: type first, then the filter, then the list with its commas as they are.
+    EXPECT_EQ(server.requests().back(), "GET /api/Promotion?type=2&sn=Android_x%26type%3D9%20%23&installed=com.a,com.b%26sn%3Devil");
     EXPECT_EQ(CHttpServer::escapeQueryValue("a b&c=d/e,f", ","), "a%20b%26c%3Dd%2Fe,f");
     EXPECT_EQ(CHttpServer::escapeQueryValue("Abc-._~9"), "Abc-._~9");
 }

@@ -16,17 +16,10 @@ namespace {
 
 class CMyGamesManagerTest : public promotest::PromoTest {
 protected:
-    void SetUp() override
-    {
-        PromoTest::SetUp();
-        savedPaths = FileUtils::getInstance().getSearchPaths();
-    }
     void TearDown() override
     {
         unsetenv("SALON_LANGUAGE");
         PromoTest::TearDown();
-        FileUtils::getInstance().setSearchPaths(savedPaths);
-        delete CStrinCfg::m_this;
     }
     CMyGamesManager* manager()
     {
@@ -52,7 +45,6 @@ protected:
         return out;
     }
     int chainsEnded = 0;
-    std::vector<std::string> savedPaths;
 };
 
 TEST_F(CMyGamesManagerTest, TheRecommendRequestReportsTheFilterAndTheInstalledGames)
@@ -60,7 +52,7 @@ TEST_F(CMyGamesManagerTest, TheRecommendRequestReportsTheFilterAndTheInstalledGa
     CMyGamesManager* m = manager();
     m->setFilterString("Sorrelwick");
     recommend();
-    EXPECT_EQ(server.requests().front(), "POST /api/MyAdRequestEvent?installed=null&sn=Android_Sorrelwick")
+    EXPECT_EQ(server.requests().front(), "POST /api/MyAdRequestEvent?sn=Android_Sorrelwick&installed=null")
         << "no installed games are reported as null";
     // One report at a time: the client sends concurrent requests in any order.
     const size_t before = server.requests().size();

@@ -12,6 +12,7 @@
 #include "promo/PromoLimits.h"
 #include "promo/PromoServerUrl.h"
 #include "support/HeadlessTest.h"
+#include "support/Singletons.h"
 #include <string>
 
 namespace promotest {
@@ -36,14 +37,8 @@ protected:
     }
     void TearDown() override
     {
-        delete CSingleton<CMyGamesManager>::m_this;
-        delete CSingleton<CHttpServer>::m_this;
+        testsupport::resetSingletons(); // before the server stops: no request of ours is left waiting on it
         server.stop();
-        CFileDown::setStallTimeout(PromoLimits::kIconStallSeconds);
-        CFileDown::setTotalTimeout(PromoLimits::kIconTotalSeconds);
-        CFileDown::resumeAll(); // a test that cancelled them all
-
-        eng::MainThreadQueue::setNetworkWait(1.0);
         HeadlessTest::TearDown();
     }
     // Frames until `done` holds, at most `seconds` of game time.

@@ -170,18 +170,23 @@ TEST_F(PromotionViewsTest, TheBackKeyOpensOneExitDialogWhoseClickCarriesItsIndex
     ASSERT_GE(index, 1);
     ASSERT_LE(index, 3);
     EXPECT_EQ(countTrace("toolkit", {"doEventByName", "quitAD" + std::to_string(index)}), 1u);
+    // Each picture promotes its own game.
+    const char* const packages[] = {"", "com.pellmark.Vantowe", "com.pellmark.Quillbrook", "com.pellmark.Tansyfield"};
     tapButton(dialog->getContainer());
     tapButton(dialog->getContainer());
-    EXPECT_EQ(countTrace("toolkit", {"doOpenStoreUrl", ExitDialog::packageOf(index)}), 2u);
+    EXPECT_EQ(countTrace("toolkit", {"doOpenStoreUrl", packages[index]}), 2u) << "picture " << index;
     EXPECT_EQ(countTrace("toolkit", {"quitAD" + std::to_string(index) + "_click"}), 2u);
-    // A swipe over the veil reaches nothing beneath (it would turn the turntable).
+    // Swipes over the veil, above the picture and below the buttons, reach
+    // nothing beneath (they would turn the turntable).
     auto* choose = scene<ChooseScene>();
     ASSERT_NE(choose, nullptr) << Director::getInstance()->getRunningSceneClassName();
     const int selected = choose->getSelectPeople();
     const Size w = Director::getInstance()->getWinSize();
-    drag(w.width * 0.7f, w.height * 0.4f, w.width * 0.3f, w.height * 0.4f, 0.2);
-    advance(0.7);
-    EXPECT_EQ(choose->getSelectPeople(), selected);
+    for (float y : {0.95f, 0.04f}) {
+        drag(w.width * 0.7f, w.height * y, w.width * 0.3f, w.height * y, 0.2);
+        advance(0.7);
+        EXPECT_EQ(choose->getSelectPeople(), selected) << "a swipe at " << y << " of the height";
+    }
     // Back closes it; the back key opens it again.
     dialog->onBack();
     step();
@@ -201,7 +206,9 @@ TEST_F(PromotionViewsTest, AFixedSeedDecidesThePromotionTheDialogShows)
         ~Unfix() { vaq_SetRandomSeed(std::nullopt); }
     } unfix;
     std::set<int> picked;
-    for (long seed : {0L, 7L, 1000L, 123456L, 1767225602L}) {
+    std::vector<long> seeds{0L, 7L, 1000L, 123456L, 1767225602L};
+    for (long k = 1; k <= 25; ++k) seeds.push_back(k * 7919);
+    for (long seed : seeds) {
         vaq_SetRandomSeed(seed);
         int shown[2] = {};
         for (int& index : shown) {
@@ -213,7 +220,57 @@ TEST_F(PromotionViewsTest, AFixedSeedDecidesThePromotionTheDialogShows)
         EXPECT_EQ(shown[0], shown[1]) << "seed " << seed;
         picked.insert(shown[0]);
     }
-    EXPECT_GT(picked.size(), 1u) << "five seeds, one promotion: the seed is not used";
+    EXPECT_EQ(picked, (std::set<int>{1, 2, 3})) << "thirty seeds: each of the three promotions comes up";
+}
+
+// The dialog asks whether to leave; the left button quits, the right one plays on.
+TEST_F(PromotionViewsTest, TheExitDialogAsksToLeaveQuitsOnTheLeftAndPlaysOnOnTheRight)
+{
+    launch();
+    ASSERT_TRUE(runUntilScene("ChooseScene"));
+    advance(3.0);
+    auto openDialog = [this] {
+        key(EventKeyboard::KeyCode::KEY_BACK);
+        step();
+        return onStage<ExitDialog>();
+    };
+    ExitDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    std::string question;
+    for (Node* c : dialog->getChildren())
+        if (auto* l = dynamic_cast<Label*>(c)) question = l->getString();
+    EXPECT_EQ(question, "Leave the salon now?");
+    const Size w = Director::getInstance()->getWinSize();
+    tap(0.715f * w.width, 0.15f * w.height);
+    advance(0.5);
+    EXPECT_EQ(onStage<ExitDialog>(), nullptr) << "play closes the dialog";
+    EXPECT_FALSE(Director::getInstance()->isEnded());
+    ASSERT_NE(openDialog(), nullptr);
+    tap(0.285f * w.width, 0.15f * w.height);
+    advance(0.5);
+    EXPECT_TRUE(Director::getInstance()->isEnded()) << "quit ends the game";
+}
+
+// The selection's promotion button has a picture for its pressed state (the
+// same one): pressing it swaps pictures and does not zoom.
+TEST_F(PromotionViewsTest, ThePromotionButtonDoesNotZoomWhenPressed)
+{
+    launch();
+    ASSERT_TRUE(runUntilScene("ChooseScene"));
+    CSingleton<CMyGamesManager>::getInstance()->setDownFinishedCall(nullptr);
+    advance(3.0);
+    CAdMenuButton* button = onStage<CAdMenuButton>();
+    ASSERT_NE(button, nullptr);
+    ASSERT_FALSE(button->getChildren().empty());
+    Node* sprite = button->getChildren().front();
+    const Vec2 p = button->convertToWorldSpace(Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
+    const float before = sprite->getScale();
+    touchDown(p.x, p.y);
+    advance(0.3);
+    EXPECT_FLOAT_EQ(sprite->getScale(), before) << "held down";
+    touchUp(p.x, p.y);
+    advance(0.3);
+    EXPECT_FLOAT_EQ(sprite->getScale(), before);
 }
 
 TEST_F(PromotionViewsTest, QuitEndsTheGameWithoutEitherCallback)

@@ -47,12 +47,13 @@ TEST_F(DressUpTest, FromTheHomeMenuTheDollShowsTheDefaultLook)
     EXPECT_TRUE(shows(part("eyepupil"), "MakeUp/eyepupil/eyepupil_view/1.png"));
     EXPECT_TRUE(shows(part("lipstick"), "MakeUp/lipstick/lipstick_view/1.png"));
     EXPECT_TRUE(shows(part("hair"), "img/MakeUp/hairStyle/hair_1/1.png"));
-    for (const char* none : {"eyeshadow", "blusher", "earrings", "necklace", "tattoo"}) {
-        auto* s = dynamic_cast<Sprite*>(part(none));
-        ASSERT_NE(s, nullptr);
-        EXPECT_NE(s->getSpriteFrame(), nullptr) << none;
-    }
-    EXPECT_TRUE(shows(part("necklace"), "MakeUp/necklace/necklace_view/0.png"));
+    // None of these by default: picture 0 of each, which draws nothing.
+    for (auto [none, picture] : {std::pair{"eyeshadow", "MakeUp/eyeshadow/eyeshadowstyle/0.png"},
+                                 std::pair{"blusher", "MakeUp/blusher/blusher_view/0.png"},
+                                 std::pair{"earrings", "MakeUp/earrings/earrings_view/0.png"},
+                                 std::pair{"necklace", "MakeUp/necklace/necklace_view/0.png"},
+                                 std::pair{"tattoo", "MakeUp/tattoo/tattoo_veiw/0.png"}})
+        EXPECT_TRUE(shows(part(none), picture)) << none;
     EXPECT_TRUE(shows(part("jacket"), "img/Jacket/jacket_0.png"));
     EXPECT_TRUE(shows(part("pants"), "img/Pants/pants_0.png"));
     EXPECT_FALSE(part("skirt")->isVisible());
@@ -131,6 +132,23 @@ TEST_F(DressUpTest, AHairColourKeepsTheStyleAndTheReverse)
     EXPECT_FALSE(item(3)->getSelectFrame()->isVisible());
 }
 
+// The eight category buttons slide in from the left and rest in a column at
+// 10 % of the window's width, from 77.5 % of its height down in steps of 8 %.
+TEST_F(DressUpTest, TheCategoryButtonsRestInAColumnDownTheLeft)
+{
+    for (const Frame frame : {kPhone, kTablet}) {
+        setFrame(frame.testW, frame.testH);
+        openDressUp();
+        const Size w = Director::getInstance()->getWinSize();
+        for (int i = 1; i <= 8; ++i) {
+            const Vec2 at = layer()->getChildByTag(i)->getPosition();
+            EXPECT_NEAR(at.x, 0.1f * w.width, 0.01) << frame.name() << " button " << i;
+            EXPECT_NEAR(at.y, (0.775f - 0.08f * float(i - 1)) * w.height, 0.01) << frame.name() << " button " << i;
+        }
+        quit();
+    }
+}
+
 TEST_F(DressUpTest, OnlyTheCurrentCategorysButtonIsHighlightedAndAnEmptyListHidesThePanel)
 {
     openDressUp();
@@ -183,6 +201,61 @@ TEST_F(DressUpTest, NextOpensTheRedCarpetAndBackGoesHomeEveryFifthWithAnIntersti
     step();
     EXPECT_EQ(Director::getInstance()->getRunningSceneClassName(), "HomeScene");
     EXPECT_EQ(countTrace("toolkit", {"doShowFullAd"}), 2u) << "and the fifth back";
+}
+
+// The list recycles its cells as it scrolls: whichever cell shows an item,
+// the highlight marks the chosen item and no other.
+TEST_F(DressUpTest, ScrollingTheListKeepsTheHighlightOnTheChosenItem)
+{
+    openDressUp();
+    tapCategory(4);
+    const int count = PriceDataManager::getInstance()->getDressUpList()[3]->getCount();
+    ASSERT_GE(count, 8) << "enough jackets to scroll";
+    tapItem(0);
+    auto marked = [this, count] {
+        std::vector<int> on, shown;
+        for (int i = 0; i < count; ++i)
+            if (DressUpListItem* it = item(i)) {
+                shown.push_back(i);
+                if (it->getSelectFrame()->isVisible()) on.push_back(i);
+            }
+        return std::pair{on, shown};
+    };
+    EXPECT_EQ(marked().first, std::vector<int>{0});
+    vaqUITableView* list = layer()->getList();
+    const Vec2 low = list->convertToWorldSpace(Vec2(list->getContentSize().width / 2, 60));
+    const Vec2 high = list->convertToWorldSpace(Vec2(list->getContentSize().width / 2, list->getContentSize().height - 60));
+    auto swipe = [this](Vec2 from, Vec2 to) {
+        down(from);
+        for (int k = 1; k <= 12; ++k) move(from + (to - from) * (float(k) / 12));
+        up(to);
+        wait(1.0);
+    };
+    swipe(low, high); // towards the last jackets
+    auto [on, shown] = marked();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_GT(shown.front(), 0) << "the first jacket has scrolled away";
+    EXPECT_TRUE(on.empty()) << "a recycled cell still marks jacket " << (on.empty() ? 0 : on.front() + 1);
+    swipe(high, low);
+    swipe(high, low);
+    EXPECT_EQ(marked().first, std::vector<int>{0}) << "back at the top, the first jacket is marked";
+}
+
+// The red carpet keeps the princess where she stood, on a phone and on a
+// 3:4 tablet, whose window is wider than the 720-point design.
+TEST_F(DressUpTest, TheRedCarpetKeepsThePrincessWhereSheStood)
+{
+    for (const Frame frame : {kPhone, kTablet}) {
+        setFrame(frame.testW, frame.testH);
+        openDressUp();
+        Node* body = photo()->getChildren().front();
+        const Vec2 before = onScreen(body);
+        tapAt(perVec(0.9f, 0.9f)); // next: the red carpet
+        step();
+        EXPECT_EQ(photo()->getContentSize(), Director::getInstance()->getWinSize()) << frame.name();
+        EXPECT_EQ(onScreen(body), before) << frame.name();
+        quit();
+    }
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "platform/CPlatformDelegate.h"
 #include "scene/vaqNodeUtils.h"
 #include "scenes/front/ChooseScene.h"
+#include "promo/CRateButton.h"
+#include "scenes/MakeUpFixture.h"
 #include "scenes/makeup/CScoreView.h"
 #include "scenes/makeup/DressUpLayer.h"
 #include "scenes/makeup/DressUpScene.h"
@@ -144,10 +146,13 @@ TEST_F(FinaleTest, TheShutterPlaysOnTheTwentiethFrameAndTheCaptureComesAfterTheF
     EXPECT_EQ(countTrace("audio", {"photo.wav"}), 1u) << "once per photo";
 }
 
+// At a 3:4 frame, where the window (960 × 1280) is wider than the design.
 TEST_F(FinaleTest, TheSavedPhotoHasTheWindowSizeNoButtonsTheFaintFlashAndReachesTheAlbum)
 {
-    setFrame(720, 1280);
+    setFrame(600, 800);
     ShowLayer* show = spaFinale();
+    const Size win = Director::getInstance()->getWinSize();
+    ASSERT_EQ(win, Size(960, 1280));
     CScoreView* view = takePhoto(show->getPhotoButton());
     ASSERT_NE(view, nullptr);
     vaqUIButton* save = saveButton(view);
@@ -161,16 +166,31 @@ TEST_F(FinaleTest, TheSavedPhotoHasTheWindowSizeNoButtonsTheFaintFlashAndReaches
     int w = 0, h = 0, n = 0;
     unsigned char* png = stbi_load(path.c_str(), &w, &h, &n, 4);
     ASSERT_NE(png, nullptr);
-    EXPECT_EQ(w, 720);
+    EXPECT_EQ(w, 960) << "the window's width";
     EXPECT_EQ(h, 1280);
-    // The photo button's place shows what lies behind it, with the flash's
-    // last opacity over it: the screen as it is now with the buttons hidden.
-    const Vec2 button = show->getPhotoButton()->getPosition();
-    show->getPhotoButton()->setVisible(false);
+    const float toPhoto = float(w) / win.width;
+    auto photoAt = [&](float x, float y) {
+        const int px = std::min(w - 1, int(x * toPhoto)), py = std::min(h - 1, int(y * toPhoto));
+        const unsigned char* p = png + (size_t(h - 1 - py) * size_t(w) + size_t(px)) * 4;
+        return Pixel{p[0], p[1], p[2], p[3]};
+    };
+    // The photo is the screen as it is now with the buttons hidden: the faint
+    // flash (opacity 9 of white) over it, which lifts a dark pixel by 3 or
+    // more. Compared where the screen is flat and dark enough to show it.
+    for (Node* b : {(Node*)show->getPhotoButton(), (Node*)show->getNextButton(), (Node*)show->getBackButton()}) b->setVisible(false);
     step();
-    const Pixel onScreen = pixelAt(button.x, button.y);
-    const unsigned char* px = png + (size_t(h - 1 - int(button.y)) * size_t(w) + size_t(button.x)) * 4;
-    EXPECT_TRUE(testsupport::near(Pixel{px[0], px[1], px[2], px[3]}, onScreen, 3)) << onScreen;
+    int compared = 0;
+    for (float y = 40; y < win.height - 40; y += 61)
+        for (float x = 40; x < win.width - 40; x += 53) {
+            const Pixel here = pixelAt(x, y);
+            if (std::max({here.r, here.g, here.b}) > 170) continue;
+            bool flat = true;
+            for (float d : {-4.0f, 4.0f}) flat = flat && testsupport::near(pixelAt(x + d, y), here, 1) && testsupport::near(pixelAt(x, y + d), here, 1);
+            if (!flat) continue;
+            ++compared;
+            EXPECT_TRUE(testsupport::near(photoAt(x, y), here, 1)) << "at " << x << "," << y << ": photo " << photoAt(x, y) << " screen " << here;
+        }
+    EXPECT_GT(compared, 5) << "too few dark, flat places to see the flash";
     stbi_image_free(png);
     EXPECT_EQ(show->getFlashLayer()->getOpacity(), 9);
 
@@ -180,10 +200,17 @@ TEST_F(FinaleTest, TheSavedPhotoHasTheWindowSizeNoButtonsTheFaintFlashAndReaches
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->getColor(), Color3B(0, 0, 0));
     EXPECT_EQ(toastText(), getLocalString("saveTip"));
+    // It slides 60 points down from above the top edge: a half-dark band
+    // across the top of the window, 40 points down at its left end.
     advance(0.6);
     EXPECT_EQ(strip->getOpacity(), 128) << "half transparent";
+    const Pixel during = pixelAt(20, win.height - 40);
     advance(2.5);
     EXPECT_EQ(toastStrip(), nullptr) << "the toast removes itself";
+    step();
+    const Pixel after = pixelAt(20, win.height - 40);
+    ASSERT_GT(after.r + after.g + after.b, 150);
+    EXPECT_NEAR(during.r + during.g + during.b, (after.r + after.g + after.b) / 2.0, 12.0) << during << " over " << after;
 }
 
 TEST_F(FinaleTest, AnAlbumThatCannotBeWrittenGivesTheRedToastAndKeepsTheFile)
@@ -288,6 +315,16 @@ TEST_F(FinaleTest, TheRedCarpetPhotographsAndGoesBackToTheSelectionWithoutTheWal
     EXPECT_EQ(countTrace("toolkit", {"doShowFullAd"}), 1u) << "the day's first rate button shows an interstitial";
     advance(1.6); // which takes every touch until it closes
     EXPECT_EQ(carpet->getPhotoButton()->getTag(), RedCarpetLayer::kPhotoTag);
+    // Its rate button is there, but outside the window.
+    CRateButton* rate = nullptr;
+    for (Node* c : carpet->getChildren())
+        if (auto* r = dynamic_cast<CRateButton*>(c)) rate = r;
+    ASSERT_NE(rate, nullptr);
+    const Size win = Director::getInstance()->getWinSize();
+    const Vec2 a = rate->convertToWorldSpace(Vec2::ZERO), b = rate->convertToWorldSpace(Vec2(rate->getContentSize()));
+    EXPECT_FALSE(Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x) + 1, std::abs(b.y - a.y) + 1)
+                     .intersectsRect(Rect(0, 0, win.width, win.height)))
+        << "the rate button shows at " << a.x << "," << a.y;
     CScoreView* view = takePhoto(carpet->getPhotoButton());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->getBackgroundName(), "img/showpage_beijing.jpg");
@@ -297,6 +334,53 @@ TEST_F(FinaleTest, TheRedCarpetPhotographsAndGoesBackToTheSelectionWithoutTheWal
     auto* choose = scene<ChooseScene>();
     ASSERT_NE(choose, nullptr);
     EXPECT_FALSE(choose->getPeopleMove());
+}
+
+// The makeup played with choices a player taps (hair, brows, pupils, every
+// accessory), then its finale's next button: the dress-up's small face,
+// hair and jewellery show exactly those pictures.
+class MakeUpToDressUpTest : public makeuptest::MakeUpFixture {
+protected:
+    static bool shows(Node* n, const std::string& name)
+    {
+        auto* s = dynamic_cast<Sprite*>(n);
+        SpriteFrame* f = vaq_GetSpriteFrame(name);
+        return s && f->getTexture() && s->getTexture() == f->getTexture() && s->getTextureRect() == f->getRect();
+    }
+};
+
+TEST_F(MakeUpToDressUpTest, TheDressUpWearsWhatTheMakeUpChose)
+{
+    openMakeUp();
+    tapItem(false, 2); // hair style 3
+    tapItem(true, 3);  // hair colour 4
+    nextPage();
+    tapItem(false, 2); // brow shape 3
+    goToPage(4);
+    tapItem(true, 4); // pupils 5
+    goToPage(8);
+    tapItem(false, 2); // earrings 3
+    tapAccessory(2);
+    tapItem(false, 1); // necklace 2
+    tapAccessory(3);
+    tapItem(false, 3); // tattoo 4
+    nextPage();
+    ShowLayer* show = nullptr;
+    for (Node* c : Director::getInstance()->getRunningScene()->getChildren())
+        if (auto* l = dynamic_cast<ShowLayer*>(c)) show = l;
+    ASSERT_NE(show, nullptr);
+    wait(0.5);
+    tapAt(show->getNextButton()->getPosition());
+    wait(0.1);
+    auto* dressUp = scene<DressUpScene>();
+    ASSERT_NE(dressUp, nullptr) << Director::getInstance()->getRunningSceneClassName();
+    Node* photo = dressUp->getPhotoNode();
+    const std::pair<const char*, const char*> worn[] = {
+        {"hair", "img/MakeUp/hairStyle/hair_3/4.png"},      {"eyebrow", "MakeUp/eyebrow/eyebrowView/3.png"},
+        {"eyepupil", "MakeUp/eyepupil/eyepupil_view/5.png"}, {"earrings", "MakeUp/earrings/earrings_view/3.png"},
+        {"necklace", "MakeUp/necklace/necklace_view/2.png"}, {"tattoo", "MakeUp/tattoo/tattoo_veiw/4.png"},
+    };
+    for (auto [part, picture] : worn) EXPECT_TRUE(shows(photo->getChildByName(part), picture)) << part << " is not " << picture;
 }
 
 } // namespace

@@ -71,6 +71,10 @@ protected:
         wait(0.6);
     }
 
+    // The brush rubs 40 points above the dragged copy, which rides 80 points
+    // above the finger: the game's numbers, not read from the code under test.
+    static constexpr float kFingerToBrush = 120;
+
     // Drags bottom item i out of the list and sweeps the brush over the
     // canvas `name`: the brush rubs 120 points above a finger that went down
     // on the icon's centre, at the position of the finger's previous step.
@@ -82,7 +86,7 @@ protected:
         ASSERT_NE(c, nullptr);
         const eng::Vec2 start = onScreen(it->getIcon());
         down(start, it->getIcon());
-        const eng::Vec2 lift(0, MakeUpLayer::kDragLift + MakeUpLayer::kBrushLift);
+        const eng::Vec2 lift(0, kFingerToBrush);
         const eng::Size cs = c->getContentSize();
         eng::Vec2 last = start;
         for (float y = 10; y < cs.height; y += rowStep) {

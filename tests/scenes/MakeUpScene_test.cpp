@@ -1,6 +1,8 @@
 // The makeup through the real game, played with the finger: tap choices,
 // colours and looks dragged out of the bottom row and rubbed onto the face,
 // the pages, the accessory page and the way to the finale.
+#include "app/Audio.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "platform/CPlatformDelegate.h"
 #include "scene/vaqNodeUtils.h"
 #include "scenes/MakeUpFixture.h"
@@ -23,11 +25,26 @@ protected:
         SpriteFrame* f = vaq_GetSpriteFrame(name);
         return s && s->getTexture() == f->getTexture() && s->getTextureRect().origin == f->getRect().origin;
     }
-    // Sum of the frame's pixels over a canvas's rectangle, every `stride` points.
-    long checksum(const char* name, int stride = 4) const
+    // Points of a part's rectangle, every `stride`, drawn within `tolerance` of `colour`.
+    int pixelsOf(Node* n, Color3B colour, int tolerance = 6, int stride = 2) const
     {
-        CanvasNode* c = canvas(name);
+        int count = 0;
+        const Size cs = n->getContentSize();
+        for (float y = 0; y < cs.height; y += stride)
+            for (float x = 0; x < cs.width; x += stride) {
+                const Vec2 p = n->convertToWorldSpace(Vec2(x, y));
+                const Pixel px = pixelAt(p.x, p.y);
+                count += std::abs(px.r - colour.r) <= tolerance && std::abs(px.g - colour.g) <= tolerance &&
+                         std::abs(px.b - colour.b) <= tolerance;
+            }
+        return count;
+    }
+    // Sum of the frame's pixels over a canvas's rectangle, every `stride` points.
+    long checksum(const char* name, int stride = 4) const { return checksum(canvas(name), stride); }
+    long checksum(Node* c, int stride = 4) const
+    {
         long sum = 0;
+        if (!c) return -1;
         const Size cs = c->getContentSize();
         for (float y = 0; y < cs.height; y += stride)
             for (float x = 0; x < cs.width; x += stride) {
@@ -52,6 +69,15 @@ TEST_F(MakeUpTest, TheFaceIsBuiltInOrderWithItsCanvasesAndTheFirstPageLists)
         }
     for (const char* c : {"eyebrow", "eyeshadow", "lipstick", "blusher", "eyelash"})
         EXPECT_EQ(canvas(c)->getType(), 2) << c << " is a small-brush canvas";
+    // On screen the brows are in palette colour 1 ("da9c9f"), the lashes in colour 9 ("2a6881").
+    step();
+    EXPECT_GT(pixelsOf(canvas("eyebrow"), Color3B(0xda, 0x9c, 0x9f)), 20);
+    EXPECT_GT(pixelsOf(canvas("eyelash"), Color3B(0x2a, 0x68, 0x81)), 10);
+    // No earrings, necklace or tattoo yet.
+    for (auto [part_, picture] : {std::pair{"earrings", "MakeUp/earrings/earrings_view/0.png"},
+                                  std::pair{"necklace", "MakeUp/necklace/necklace_view/0.png"},
+                                  std::pair{"tattoo", "MakeUp/tattoo/tattoo_veiw/0.png"}})
+        EXPECT_TRUE(shows(part(part_), picture)) << part_;
     EXPECT_EQ(layer()->getCategory(), 1);
     ASSERT_NE(layer()->getBottomRow(), nullptr);
     ASSERT_NE(layer()->getSideColumn(), nullptr);
@@ -59,6 +85,9 @@ TEST_F(MakeUpTest, TheFaceIsBuiltInOrderWithItsCanvasesAndTheFirstPageLists)
     EXPECT_FALSE(layer()->getPreviousButton()->isVisible());
     const Size w = Director::getInstance()->getWinSize();
     EXPECT_NEAR(layer()->getSidePanel()->getPositionX(), w.width - 25, 0.01) << "slid in";
+    // The page arrows: 10 % and 90 % across, 18 % up plus the 105 points of the bottom bar.
+    EXPECT_EQ(layer()->getPreviousButton()->getPosition(), Vec2(0.1f * w.width, 0.18f * w.height + 105));
+    EXPECT_EQ(layer()->getNextButton()->getPosition(), Vec2(0.9f * w.width, 0.18f * w.height + 105));
 }
 
 TEST_F(MakeUpTest, TappingAHairStyleKeepsTheColourAndTheReverse)
@@ -132,7 +161,7 @@ TEST_F(MakeUpTest, ALipstickDraggedUpStopsTheListScrollingAndRubsInDiscByDisc)
     down(start);
     move(start + Vec2(0, 20));
     EXPECT_TRUE(scroll->isTouchEnabled()) << "still inside the bottom band";
-    const Vec2 lift(0, MakeUpLayer::kDragLift + MakeUpLayer::kBrushLift);
+    const Vec2 lift(0, kFingerToBrush);
     Vec2 finger = lips->convertToWorldSpace(left) - lift;
     move(finger);
     EXPECT_FALSE(scroll->isTouchEnabled()) << "out of the band: the list stops scrolling";
@@ -305,7 +334,7 @@ TEST_F(MakeUpTest, TheSpotBeingPaintedStaysInSightUnderTheDraggedPicture)
     MakeUpListItem* it = item(true, 3);
     ASSERT_NE(it, nullptr);
     const Vec2 start = onScreen(it->getIcon());
-    const Vec2 lift(0, MakeUpLayer::kDragLift + MakeUpLayer::kBrushLift);
+    const Vec2 lift(0, kFingerToBrush);
     const Size cs = lips->getContentSize();
     // The brush at the middle of the lips, the finger 120 points under it.
     const Vec2 brush = lips->convertToWorldSpace(Vec2(cs.width / 2, cs.height / 2));
@@ -344,8 +373,8 @@ TEST_F(MakeUpTest, TheChosenLookOfADragRowIsHighlightedAtOnce)
     const Vec2 start = onScreen(item(true, 2)->getIcon());
     const Vec2 lips = canvas("lipstick")->convertToWorldSpace(canvas("lipstick")->getContentSize() / 2);
     down(start);
-    move(lips - Vec2(0, MakeUpLayer::kDragLift + MakeUpLayer::kBrushLift));
-    up(lips - Vec2(0, MakeUpLayer::kDragLift + MakeUpLayer::kBrushLift));
+    move(lips - Vec2(0, kFingerToBrush));
+    up(lips - Vec2(0, kFingerToBrush));
     wait(0.3);
     EXPECT_NEAR(drawnWidth(item(true, 2)), 1.3f * plain, 0.5f) << "after a quick stroke";
     EXPECT_NEAR(drawnWidth(item(true, 3)), plain, 0.5f);
@@ -427,6 +456,81 @@ TEST_F(MakeUpTest, NoBrightSeamOpensBetweenTheNeckAndTheHairBehindIt)
                 }
             }
         }
+
+// The colour dragged onto the brows paints the shape chosen last, not the
+// one the brows had: the same colour over two shapes gives two pictures.
+TEST_F(MakeUpTest, TheColourDraggedOnPaintsTheChosenShape)
+{
+    auto rubbedBrows = [this](int shapeItem) {
+        openMakeUp();
+        nextPage();
+        if (shapeItem >= 0) tapItem(false, shapeItem);
+        dragAndRub(1, "eyebrow");
+        step();
+        const long sum = checksum("eyebrow", 2);
+        quit();
+        return sum;
+    };
+    const long defaultShape = rubbedBrows(-1), shape5 = rubbedBrows(4);
+    EXPECT_NE(shape5, defaultShape) << "shape 5 in colour 2 looks like shape 1 in colour 2";
+}
+
+TEST_F(MakeUpTest, TappingAPupilColourShowsItInTheEyes)
+{
+    openMakeUp();
+    goToPage(4);
+    ASSERT_EQ(layer()->getCategory(), 4);
+    step();
+    const long before = checksum(part("eyes"), 2);
+    tapItem(true, 4);
+    step();
+    EXPECT_TRUE(shows(part("eyes"), "MakeUp/eyepupil/eyepupil_view/5.png"));
+    EXPECT_NE(checksum(part("eyes"), 2), before) << "the eyes look as they did";
+    EXPECT_EQ(item(true, 4)->getIcon()->getScale(), 1.3f) << "the chosen colour is marked";
+}
+
+// The lash colour swatches are palette colours 9 to 16: the second swatch,
+// colour 10 ("ab578a", a pinkish purple), is what the lashes take.
+TEST_F(MakeUpTest, TheLashesTakeTheColourOfTheSwatchDraggedOn)
+{
+    openMakeUp();
+    goToPage(3);
+    ASSERT_EQ(layer()->getCategory(), 3);
+    step();
+    const long before = checksum("eyelash");
+    dragAndRub(1, "eyelash");
+    step();
+    EXPECT_NE(checksum("eyelash"), before);
+    EXPECT_GT(pixelsOf(canvas("eyelash"), Color3B(0xab, 0x57, 0x8a), 8, 1), 10) << "lashes in colour 10";
+    EXPECT_EQ(pixelsOf(canvas("eyelash"), Color3B(0x46, 0x68, 0xbf), 8, 1), 0) << "not in colour 11";
+}
+
+TEST_F(MakeUpTest, TheBackgroundPausesTheMusicAndTheForegroundResumesIt)
+{
+    openMakeUp();
+    auto backend = std::make_unique<RecordingAudioBackend>();
+    RecordingAudioBackend* rec = backend.get();
+    SimpleAudioEngine::getInstance()->setBackend(std::move(backend));
+    Audio::getInstance()->playMusic("music/bgm.mp3", true);
+    ASSERT_TRUE(rec->isMusicPlaying());
+    NotificationCenter::getInstance()->postNotification("pause");
+    EXPECT_TRUE(rec->isMusicPaused());
+    NotificationCenter::getInstance()->postNotification("resume");
+    EXPECT_TRUE(rec->isMusicPlaying());
+}
+
+// The finale moves the princess right by a tenth of her 720-point photo
+// node, into the middle of the window, whatever its width (the node grows
+// to the window's width about the same middle).
+TEST_F(MakeUpTest, TheFinaleMovesThePrincessToTheMiddleOfTheWindow)
+{
+    for (const Frame frame : {kPhone, kTablet}) {
+        setFrame(frame.testW, frame.testH);
+        openMakeUp();
+        const float before = corner(photo()).x;
+        goToPage(8);
+        nextPage();
+        EXPECT_NEAR(corner(photo()).x, before + 72, 0.01) << frame.name();
         quit();
     }
 }
@@ -516,4 +620,38 @@ INSTANTIATE_TEST_SUITE_P(Screens, MakeUpRoomTest,
                          ::testing::Values(RoomScreen{"9x16", 360, 640, false}, RoomScreen{"9x19_5", 360, 780, false},
                                            RoomScreen{"9x21", 360, 840, false}, RoomScreen{"3x4", 360, 480, true}),
                          [](const ::testing::TestParamInfo<RoomScreen>& i) { return std::string(i.param.name); });
+
+// While one finger drags a lipstick, a second finger on another lipstick
+// starts no drag of its own: the first goes on rubbing in its own colour.
+TEST_F(MakeUpTest, ASecondFingerOnTheListStartsNoSecondDrag)
+{
+    openMakeUp();
+    goToPage(6);
+    CanvasNode* lips = canvas("lipstick");
+    const Size cs = lips->getContentSize();
+    const Vec2 start = onScreen(item(true, 3)->getIcon());
+    down(start);
+    Vec2 finger = lips->convertToWorldSpace(Vec2(cs.width * 0.3f, cs.height * 0.5f)) - Vec2(0, kFingerToBrush);
+    move(finger);
+    Sprite* drag = layer()->getDragSprite();
+    ASSERT_NE(drag, nullptr);
+    const Vec2 at = drag->getPosition();
+    const Vec2 second = onScreen(item(true, 1)->getIcon());
+    down(second, 1);
+    move(second + Vec2(0, 200), 1);
+    EXPECT_EQ(layer()->getDragSprite(), drag) << "one drag copy, the first finger's";
+    EXPECT_EQ(drag->getPosition(), at) << "the second finger does not move it";
+    EXPECT_EQ(layer()->getSelections()[5].first, 4.0f) << "still the first finger's lipstick";
+    const Vec2 next = lips->convertToWorldSpace(Vec2(cs.width * 0.7f, cs.height * 0.5f)) - Vec2(0, kFingerToBrush);
+    move(next);
+    EXPECT_EQ(drag->getPosition(), at + (next - finger)) << "the copy rides the first finger";
+    finger = next;
+    move(finger + Vec2(1, 0));
+    up(second + Vec2(0, 200), 1);
+    EXPECT_EQ(layer()->getDragSprite(), drag) << "the second finger's lift ends nothing";
+    up(finger);
+    EXPECT_EQ(layer()->getDragSprite(), nullptr);
+    EXPECT_EQ(layer()->getSelections()[5].first, 4.0f);
+}
+
 } // namespace

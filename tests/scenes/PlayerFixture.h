@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
+#include <stb/stb_image.h>
 #include <sstream>
 #include <string>
 
@@ -33,27 +35,36 @@ protected:
     }
     // A touch no finger could make (outside the window, on a hidden or
     // covered node: support/FingerReach.h) fails the test and is not made.
-    // `node`, when given, is what the finger means to touch.
-    void down(const eng::Vec2& p, const eng::Node* node = nullptr)
+    // `node`, when given, is what the finger means to touch. Finger 0 unless
+    // told: a second finger is 1 (the script's "down X Y 1").
+    void down(const eng::Vec2& p, int finger) { down(p, nullptr, finger); }
+    void down(const eng::Vec2& p, const eng::Node* node = nullptr, int finger = 0)
     {
         if (!testsupport::expectTouchable(p, node, "go down here")) return;
-        touchDown(p.x, p.y);
+        touchDown(p.x, p.y, finger);
         step();
-        rec("down %.2f %.2f", p.x, p.y);
+        recFinger("down", p, finger);
     }
-    void move(const eng::Vec2& p)
+    void move(const eng::Vec2& p, int finger = 0)
     {
         if (!testsupport::expectInsideWindow(p, "move here")) return;
-        touchMove(p.x, p.y);
+        touchMove(p.x, p.y, finger);
         step();
-        rec("move %.2f %.2f", p.x, p.y);
+        recFinger("move", p, finger);
     }
-    void up(const eng::Vec2& p)
+    void up(const eng::Vec2& p, int finger = 0)
     {
         if (!testsupport::expectInsideWindow(p, "lift here")) return;
-        touchUp(p.x, p.y);
+        touchUp(p.x, p.y, finger);
         step();
-        rec("up %.2f %.2f", p.x, p.y);
+        recFinger("up", p, finger);
+    }
+    void recFinger(const char* command, const eng::Vec2& p, int finger)
+    {
+        char line[128];
+        std::snprintf(line, sizeof line, finger ? "%s %.2f %.2f %d" : "%s %.2f %.2f", command, p.x, p.y, finger);
+        script += line;
+        script += '\n';
     }
     void wait(double seconds)
     {
@@ -140,9 +151,24 @@ protected:
                 SalonProcess salon;
                 auto r = salon.run("--size " + frame.name() + " --script " + salon.script("replay.txt", replay));
                 EXPECT_EQ(r.code, 0) << r.output;
-                EXPECT_TRUE(std::filesystem::exists(out + "/" + lastShot + ".png")) << out;
+                expectAPicture(out + "/" + lastShot + ".png", frame);
             }
         }
+    }
+
+    // A screenshot of the frame's size that shows something: many colours, not a blank or single-colour frame.
+    static void expectAPicture(const std::string& path, const Frame& frame)
+    {
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 3);
+        ASSERT_NE(px, nullptr) << path << " is missing or not a PNG";
+        EXPECT_EQ(w, frame.w) << path;
+        EXPECT_EQ(h, frame.h) << path;
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i < size_t(w) * size_t(h) && colours.size() < 64; i += 997)
+            colours.insert(uint32_t(px[3 * i]) << 16 | uint32_t(px[3 * i + 1]) << 8 | px[3 * i + 2]);
+        stbi_image_free(px);
+        EXPECT_GE(colours.size(), 64u) << path << " is almost one colour";
     }
 
     std::string script;  // what this player did, as script lines

@@ -49,7 +49,12 @@ TEST_F(SpaTest, ThePortraitIsBuiltInOrderAndStep1OffersTheHairTools)
     EXPECT_TRUE(dynamic_cast<CanvasNode*>(part("face")) != nullptr);
     EXPECT_EQ(part("yandai1")->getRotationSkewY(), 180.0f);
     EXPECT_EQ(photo()->getChildByTag(14)->getChildrenCount(), 2u);
-    EXPECT_EQ(tools()->getStepIcons().size(), 3u);
+    ASSERT_EQ(tools()->getStepIcons().size(), 3u);
+    // On the shelf: from 20 % of the window's width, 30 % apart, 8 % up plus the shelf's 105 points.
+    const Size w = Director::getInstance()->getWinSize();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(tools()->getStepIcons()[size_t(k)]->getPosition(), Vec2((0.2f + 0.3f * float(k)) * w.width, 0.08f * w.height + 105))
+            << "tool " << k + 1;
     EXPECT_FALSE(spa->getPreviousArrow()->isVisible());
     EXPECT_FALSE(spa->getNextArrow()->isVisible()) << "step 1 is left only by the hair band";
     EXPECT_EQ(events("spa1"), 0u) << "(cleared after opening)";
@@ -296,7 +301,8 @@ protected:
 TEST_F(SpaStepsTest, TheWashToolsChooseWhatTheCanvasReveals)
 {
     openAtStep(2);
-    EXPECT_EQ(icon(4)->getPositionX(), SPALayer::iconRowOrigin().x) << "the new row has slid in";
+    const Size w = Director::getInstance()->getWinSize();
+    EXPECT_EQ(icon(4)->getPosition(), Vec2(0.2f * w.width, 0.08f * w.height + 105)) << "the new row has slid in";
     for (auto [tag, top] : {std::pair{4, true}, {5, true}, {6, false}}) {
         Finger f = press(tag);
         EXPECT_EQ(face()->getTopSprite() != nullptr, top) << tag;
@@ -495,6 +501,20 @@ TEST_F(SpaStepsTest, NextAfterStep5OpensTheFinaleWithTheDryHair)
     EXPECT_EQ(hair->getSpriteFrame()->getTexture(), vaq_GetSpriteFrame("img/Spa/toufa_gan.png")->getTexture());
     EXPECT_EQ(events("spa6"), 1u);
     EXPECT_FALSE(CPlatformDelegate::getInstance()->getBannerIsVisible()) << "the finale hides the banner";
+}
+
+// On a 3:4 tablet the window is wider than the 720-point design: the photo
+// node grows to the window and the portrait stays where it stood.
+TEST_F(SpaStepsTest, OnATabletTheFinaleKeepsThePortraitWhereItStood)
+{
+    setFrame(kTablet.testW, kTablet.testH);
+    openAtStep(5);
+    Node* portrait = photo()->getChildren().front();
+    const Vec2 before = onScreen(portrait);
+    nextStep();
+    ASSERT_EQ(spa->getStep(), 6);
+    EXPECT_EQ(photo()->getContentSize(), Director::getInstance()->getWinSize());
+    EXPECT_EQ(onScreen(portrait), before);
 }
 
 TEST_F(SpaTest, TheBackKeyDoesNothingAndTheBackButtonGoesHome)

@@ -1,33 +1,18 @@
 #include "support/GameTest.h"
-#include "app/Audio.h"
-#include "app/GameConfig.h"
-#include "app/GameData.h"
+#include "support/Singletons.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/platform/JavaBridge.h"
-#include "gui/vaqUiGlobalData.h"
 #include "toolkit/desktop/DesktopToolkit.h"
 
 using namespace eng;
 
 namespace testsupport {
 
-namespace {
-void resetGameSingletons()
-{
-    GameConfig::resetForTest();
-    GameData::resetForTest();
-    Audio::resetForTest();
-    vaqUiGlobalData::resetForTest();
-    UserDefault::destroyInstance();
-}
-} // namespace
-
 void GameTest::SetUp()
 {
     HeadlessTest::SetUp();
     // Half the pixels of a 720 × 1280 frame: the same 9:16 design area, drawn faster.
     setFrame(360, 640);
-    resetGameSingletons();
     SimpleAudioEngine::getInstance()->setBackend(std::make_unique<RecordingAudioBackend>());
     installToolkit();
 }
@@ -44,7 +29,7 @@ void GameTest::shutDown()
     Director::getInstance()->reset();
     eng::JavaBridge::install(nullptr); // joins the desktop toolkit's thread
     app.reset();
-    resetGameSingletons();
+    resetSingletons();
 }
 
 void GameTest::TearDown()

@@ -1,4 +1,5 @@
 #include "support/HeadlessTest.h"
+#include "support/Singletons.h"
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -61,6 +62,9 @@ void HeadlessTest::SetUp()
     setLogQuiet(true);
     auto* d = Director::getInstance();
     d->reset();
+    MainThreadQueue::instance().waitForIdle();
+    MainThreadQueue::instance().drain();
+    resetSingletons(); // whatever ran before in this process
     auto& view = sharedView();
     if (!view) {
         view = GLViewHeadless::create(720, 1280);
@@ -92,6 +96,7 @@ void HeadlessTest::TearDown()
     d->reset();
     MainThreadQueue::instance().waitForIdle();
     MainThreadQueue::instance().drain();
+    resetSingletons();
     d->getTextureCache()->removeAllTextures();
     SpriteFrameCache::getInstance()->removeSpriteFrames();
     AssetPacks::instance().reset();

@@ -126,10 +126,18 @@ def generate(out, jobs_n):
     return files, frames
 
 
+def default_jobs():
+    """JOBS from the environment (tools/jobs.sh), else the cores this process may use, at most 8."""
+    try:
+        return max(1, int(os.environ["JOBS"]))
+    except (KeyError, ValueError):
+        return max(1, min(8, len(os.sched_getaffinity(0))))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--out", default=os.path.join(ROOT, "build", "assets"))
-    ap.add_argument("--jobs", type=int, default=max(2, min(8, os.cpu_count() or 2)))
+    ap.add_argument("--jobs", type=int, default=default_jobs())
     ap.add_argument("--contact-sheets", metavar="DIR")
     ap.add_argument("--stamp")
     a = ap.parse_args()

@@ -158,11 +158,10 @@ int PromoServer::start(int port)
 {
     Impl& s = *m_impl;
     auto record = [&s](const httplib::Request& req) {
-        std::string line = req.method + " " + req.path;
-        std::string query;
-        for (const auto& [k, v] : req.params) query += (query.empty() ? "?" : "&") + k + "=" + v;
+        // As sent: the parameters in their order, still percent-encoded.
+        std::string line = req.method + " " + req.target;
         std::lock_guard<std::mutex> lock(s.mutex);
-        s.requests.push_back(line + query);
+        s.requests.push_back(line);
         s.lastParams = std::multimap<std::string, std::string>(req.params.begin(), req.params.end());
     };
     // Holds a request without answering until the server stops (at most 30 s).

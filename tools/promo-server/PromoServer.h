@@ -64,7 +64,8 @@ public:
     void setGames(std::vector<PromoGame> games);
     // A raw list reply body instead of the games (an empty one too); nullopt: the games again.
     void setListBody(std::optional<std::string> body);
-    // Every request so far, as "METHOD /path?query" (parameters sorted by name).
+    // Every request so far, as "METHOD /path?query" exactly as it came: the
+    // parameters in the order sent, percent-encoding kept.
     std::vector<std::string> requests() const;
     // The values of query parameter `key` in the last request.
     std::vector<std::string> lastParams(const std::string& key) const;

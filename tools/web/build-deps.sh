@@ -9,13 +9,16 @@
 set -euo pipefail
 PREFIX="${SALON_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/salon-web/deps}"
 WORK="$(dirname "$PREFIX")/src"
-JOBS="${JOBS:-4}"
+. "$(dirname "$0")/../jobs.sh"
 # The game runs threads, so every library shares its memory model (atomics).
 FLAGS="-pthread"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 # Under emcmake pkg-config must read only the prefix, never the host's .pc files.
 export PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig"
 mkdir -p "$PREFIX" "$WORK"
+# One build at a time per prefix: a second run waits for the first, then finds its libraries built.
+exec 9>"$PREFIX/.lock"
+flock 9
 # Libraries built with other flags are rebuilt.
 if [ "$(cat "$PREFIX/.flags" 2>/dev/null)" != "$FLAGS" ]; then
   rm -rf "${PREFIX:?}"/{lib,include,bin,share}

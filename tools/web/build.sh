@@ -7,11 +7,11 @@
 # the packs, the service worker sw.js and the web app manifest.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-JOBS="${JOBS:-$(nproc)}"
+. tools/jobs.sh
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target assets -j "$JOBS"
-DEPS="$(JOBS="$JOBS" tools/web/build-deps.sh)"
+DEPS="$(tools/web/build-deps.sh)"
 export PKG_CONFIG_LIBDIR="$DEPS/lib/pkgconfig"
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DSALON_WEB_DEPS="$DEPS" -DSALON_WEB_ASSETS="$PWD/build/assets" >/dev/null
