@@ -235,7 +235,8 @@ TEST_F(HostileServerTest, ReportRepliesAreNeverReadAsLists)
         EXPECT_TRUE(m->getGamesInfoByType(type).empty()) << type;
     EXPECT_EQ(names(m->getGamesInfoByType(CMyGamesManager::eFullScreen)), good);
     size_t reports = 0;
-    for (const std::string& r : server.requests()) reports += r.find("Event?sn=") != std::string::npos;
+    for (const std::string& r : server.requests())
+        reports += r.find("ShowEvent?sn=") != std::string::npos || r.find("ClickEvent?sn=") != std::string::npos;
     EXPECT_EQ(reports, 8u);
 }
 

@@ -456,6 +456,8 @@ TEST_F(MakeUpTest, NoBrightSeamOpensBetweenTheNeckAndTheHairBehindIt)
                 }
             }
         }
+    }
+}
 
 // The colour dragged onto the brows paints the shape chosen last, not the
 // one the brows had: the same colour over two shapes gives two pictures.
