@@ -63,6 +63,8 @@ public:
     Scene* getNextScene() const { return _nextScene.get(); }
     // Class name of the running scene ("" when none).
     std::string getRunningSceneClassName() const;
+    // While a scene waits for its pictures, the frame still shows the one it replaces.
+    bool isHoldingScene() const { return false; }
     static std::string className(const void* object, const std::type_info& type);
 
     // Ends the game after the current frame.
