@@ -56,6 +56,11 @@ public:
     // The first scene, or a replacement: takes effect at the next frame.
     void runWithScene(Scene* scene) { replaceScene(scene); }
     void replaceScene(Scene* scene);
+    // As replaceScene, but the pictures the scene loads as it is built are
+    // decoded on the loader threads: the screen keeps the last frame (and
+    // touches and keys wait) until they are all in, a few frames at most,
+    // then shows the scene. Deterministic runs finish them within the frame.
+    void replaceSceneWhenDecoded(Scene* scene);
     void pushScene(Scene* scene);
     // Pops the running scene; with one scene left, ends the game.
     void popScene();
@@ -64,7 +69,13 @@ public:
     // Class name of the running scene ("" when none).
     std::string getRunningSceneClassName() const;
     // While a scene waits for its pictures, the frame still shows the one it replaces.
-    bool isHoldingScene() const { return false; }
+    bool isHoldingScene() const { return _holding; }
+
+    // ---- memory ----
+    // The platform is short of memory (a phone's low-memory signal, a hidden
+    // page): releases every texture and atlas nothing on screen uses, the
+    // pictures kept for later scenes too. What is needed again loads again.
+    void purgeCachedData();
     static std::string className(const void* object, const std::type_info& type);
 
     // Ends the game after the current frame.
@@ -104,6 +115,11 @@ private:
     void purge();
     // Takes the running scene off stage and forgets every scene.
     void dropScenes();
+    // The scene waited for is shown from this frame on: touches and keys reach it.
+    void endHold();
+    // After the frame that first showed a new scene: the pictures only the
+    // scene before it used go, and the trace gets what is left.
+    void releaseUnusedTextures();
 
     std::unique_ptr<Scheduler> _scheduler;
     std::unique_ptr<ActionManager> _actionManager;
@@ -124,6 +140,7 @@ private:
     bool _animating = true;
     bool _purgeRequested = false;
     bool _ended = false;
+    bool _decodeNextScene = false, _holding = false, _releaseAfterFrame = false;
     std::function<void(Renderer*)> _overlay;
     RefPtr<StatsOverlay> _stats;
     Color4F _clearColor{0, 0, 0, 1};

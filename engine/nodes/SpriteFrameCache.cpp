@@ -74,10 +74,49 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
     if (frame) _frames[name] = frame;
 }
 
-SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name)
 {
     auto it = _frames.find(name);
+    if (it != _frames.end()) return it->second.get();
+    auto released = _released.find(name);
+    if (released == _released.end()) return nullptr;
+    // Its atlas was released for memory: load it again, as it was registered.
+    const std::string plist = released->second;
+    for (auto r = _released.begin(); r != _released.end();)
+        r = r->second == plist ? _released.erase(r) : std::next(r);
+    addSpriteFramesWithFile(plist);
+    it = _frames.find(name);
     return it == _frames.end() ? nullptr : it->second.get();
+}
+
+int SpriteFrameCache::removeUnusedSpriteFrames()
+{
+    int atlases = 0;
+    for (auto file = _byFile.begin(); file != _byFile.end();) {
+        // Unused: no frame held beyond this cache, and each texture held by
+        // nothing but its frames here and the texture cache.
+        std::unordered_map<Texture2D*, unsigned> framesOn;
+        bool used = false;
+        for (const auto& name : file->second) {
+            auto f = _frames.find(name);
+            if (f == _frames.end()) continue;
+            if (f->second->getReferenceCount() > 1) used = true;
+            if (Texture2D* t = f->second->getTexture()) ++framesOn[t];
+        }
+        for (const auto& [texture, frames] : framesOn)
+            if (texture->getReferenceCount() > frames + 1) used = true;
+        if (used || framesOn.empty()) {
+            ++file;
+            continue;
+        }
+        for (const auto& name : file->second) {
+            _frames.erase(name);
+            _released[name] = file->first;
+        }
+        file = _byFile.erase(file);
+        ++atlases;
+    }
+    return atlases;
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist)

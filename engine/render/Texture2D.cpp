@@ -19,6 +19,17 @@ void reportTextureMemory()
 }
 } // namespace
 
+namespace {
+void (*g_pendingFinisher)(Texture2D*) = nullptr;
+} // namespace
+
+void Texture2D::setPendingFinisher(void (*finisher)(Texture2D*)) { g_pendingFinisher = finisher; }
+
+void Texture2D::finishPending(Texture2D* texture)
+{
+    if (texture && texture->_pending && g_pendingFinisher) g_pendingFinisher(texture);
+}
+
 size_t Texture2D::liveBytes() { return g_liveBytes.load(); }
 size_t Texture2D::peakLiveBytes() { return g_peakBytes.load(); }
 

@@ -31,6 +31,15 @@ public:
     const std::string& getPath() const { return _path; }
     void setPath(const std::string& p) { _path = p; }
 
+    // Its pixels are still on their way: the texture cache made its storage at
+    // once and its loaders fill it. Drawing it first finishes its load.
+    bool isPending() const { return _pending; }
+    void setPending(bool pending) { _pending = pending; }
+    // Finishes the load of a pending texture on the spot (the renderer calls
+    // it before drawing one); the texture cache installs how.
+    static void finishPending(Texture2D* texture);
+    static void setPendingFinisher(void (*finisher)(Texture2D*));
+
     // A 1×1 opaque white texture shared by colour layers and draw nodes.
     static Texture2D* getWhite();
 
@@ -43,6 +52,7 @@ private:
     void setPixels(int w, int h);
     unsigned _name = 0;
     int _width = 0, _height = 0;
+    bool _pending = false;
     std::string _path;
 };
 

@@ -72,10 +72,38 @@ constexpr size_t kSpareStrips = 2;
 
 } // namespace
 
-TextureCache::TextureCache() { returnBigBuffersToTheSystem(); }
+namespace {
+// Main thread: the caches alive, whose pending textures the renderer may draw.
+std::vector<TextureCache*>& liveCaches()
+{
+    static std::vector<TextureCache*> caches;
+    return caches;
+}
+} // namespace
+
+TextureCache::TextureCache()
+{
+    returnBigBuffersToTheSystem();
+    liveCaches().push_back(this);
+    Texture2D::setPendingFinisher(&TextureCache::finishPendingTexture);
+}
+
+void TextureCache::finishPendingTexture(Texture2D* texture)
+{
+    for (TextureCache* cache : liveCaches()) {
+        auto it = cache->_loads.find(texture->getPath());
+        if (it != cache->_loads.end() && it->second->deferred && it->second->texture.get() == texture) {
+            std::shared_ptr<Load> load = it->second;
+            cache->takeLoad(load);
+            return;
+        }
+    }
+}
 
 TextureCache::~TextureCache()
 {
+    auto& caches = liveCaches();
+    caches.erase(std::remove(caches.begin(), caches.end(), this), caches.end());
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _quit = true;
@@ -113,39 +141,110 @@ Texture2D* TextureCache::addImage(const std::string& filename)
     if (inFlight != _loads.end()) {
         // Loading already: take the decode rather than repeat it.
         std::shared_ptr<Load> load = inFlight->second;
-        std::unique_lock<std::mutex> lock(_mutex);
-        if (load->state == Load::Queued) {
-            _queue.erase(std::find(_queue.begin(), _queue.end(), load));
-            load->state = Load::Decoding;
-            lock.unlock();
-            auto image = decode(load->key, load->path);
-            lock.lock();
-            load->image = std::move(image);
-            load->state = Load::Decoded;
-            lock.unlock();
-            finish(load);
-            if (Threads::available()) MainThreadQueue::instance().endWork(); // the loader that would have had it
-        } else {
-            // Its loader may wait for its strips to be copied: copy them meanwhile.
-            for (;;) {
-                _decoded.wait(lock, [&] { return load->state != Load::Decoding || !load->strips.empty(); });
-                if (load->state != Load::Decoding) break;
-                std::vector<Load::Strip> strips;
-                strips.swap(load->strips);
-                const int w = load->width, h = load->height;
-                lock.unlock();
-                _copied.notify_all();
-                copyStrips(*load, w, h, strips);
-                lock.lock();
-            }
-            lock.unlock();
-            finish(load);
-        }
+        takeLoad(load);
         return getTextureForKey(filename);
     }
+    if (_deferring > 0)
+        if (Texture2D* t = addImageDeferred(filename)) return t;
     Image image;
     if (!image.initWithImageFile(filename, true)) return nullptr;
     return upload(filename, &image);
+}
+
+void TextureCache::takeLoad(const std::shared_ptr<Load>& load)
+{
+    std::unique_lock<std::mutex> lock(_mutex);
+    if (load->state == Load::Taken) return;
+    if (load->state == Load::Queued) {
+        _queue.erase(std::find(_queue.begin(), _queue.end(), load));
+        load->state = Load::Decoding;
+        lock.unlock();
+        auto image = decode(load->key, load->path);
+        lock.lock();
+        load->image = std::move(image);
+        load->state = Load::Decoded;
+        lock.unlock();
+        finish(load);
+        if (Threads::available()) MainThreadQueue::instance().endWork(); // the loader that would have had it
+        return;
+    }
+    // Its loader may wait for its strips to be copied: copy them meanwhile.
+    for (;;) {
+        _decoded.wait(lock, [&] { return load->state != Load::Decoding || !load->strips.empty(); });
+        if (load->state != Load::Decoding) break;
+        std::vector<Load::Strip> strips;
+        strips.swap(load->strips);
+        const int w = load->width, h = load->height;
+        lock.unlock();
+        _copied.notify_all();
+        copyStrips(*load, w, h, strips);
+        lock.lock();
+    }
+    lock.unlock();
+    finish(load);
+}
+
+Texture2D* TextureCache::addImageDeferred(const std::string& filename)
+{
+    const std::string path = FileUtils::getInstance().fullPathForFilename(filename);
+    int w = 0, h = 0;
+    bool strips = false;
+#ifndef __EMSCRIPTEN__
+    strips = Threads::available() && PngRowReader::takesFile(path, w, h);
+#endif
+    if (!strips && !Image::peekSize(path, w, h)) return nullptr; // missing or unreadable: the synchronous load says why
+    if (w <= 0 || h <= 0) return nullptr;
+    RefPtr<Texture2D> tex(new Texture2D());
+    tex->release(); // the RefPtr's reference is the one
+    if (!tex->initWithData(nullptr, w, h)) return nullptr; // beyond the GPU (logged): the synchronous load fails alike
+    tex->setPath(filename);
+    tex->setPending(true);
+    _textures[filename] = tex;
+    auto load = std::make_shared<Load>();
+    load->key = filename;
+    load->path = path;
+    load->pixels = size_t(w) * size_t(h);
+    if (strips) load->width = w, load->height = h;
+    load->texture = tex;
+    load->storageTried = true;
+    load->deferred = true;
+    _loads[filename] = load;
+    ++_deferredPending;
+    if (Threads::available()) MainThreadQueue::instance().beginWork();
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _queue.push_back(std::move(load));
+    }
+    wakeLoaders();
+    return tex.get();
+}
+
+void TextureCache::finishDeferredLoads()
+{
+    std::vector<std::shared_ptr<Load>> deferred;
+    for (const auto& [key, load] : _loads)
+        if (load->deferred) deferred.push_back(load);
+    // The largest last: the loaders are likelier to have it by then.
+    std::sort(deferred.begin(), deferred.end(), [](const auto& a, const auto& b) { return a->pixels < b->pixels; });
+    for (const auto& load : deferred) takeLoad(load);
+}
+
+size_t TextureCache::removeUnusedTextures(bool evenKept)
+{
+    size_t released = 0;
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        Texture2D* t = it->second.get();
+        const bool unused = t->getReferenceCount() == 1 && !t->isPending() && !_registered.count(it->first) &&
+                            (evenKept || !_kept.count(it->first));
+        if (unused) {
+            released += size_t(t->getPixelsWide()) * size_t(t->getPixelsHigh()) * 4;
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (released) trimPools();
+    return released;
 }
 
 void TextureCache::addImageAsync(const std::string& filename, std::function<void(Texture2D*)> callback)
@@ -162,7 +261,7 @@ void TextureCache::addImagesAsync(const std::vector<std::string>& filenames, con
 
 void TextureCache::enqueue(const std::string& filename, std::function<void(Texture2D*)> callback)
 {
-    if (auto* t = getTextureForKey(filename)) {
+    if (auto* t = getTextureForKey(filename); t && !t->isPending()) {
         if (callback) callback(t);
         return;
     }
@@ -246,6 +345,9 @@ bool TextureCache::decodeInStrips(const std::shared_ptr<Load>& load, const std::
     PngRowReader png;
     if (bytes.empty() || !png.open(bytes.data(), bytes.size(), load->key)) return false;
     const int w = png.width(), h = png.height();
+    // A deferred texture was made from the header read before: a file changed
+    // since goes through the whole-picture decoder, which makes it again.
+    if (load->deferred && (load->width != w || load->height != h)) return false;
     {
         std::lock_guard<std::mutex> lock(_mutex);
         load->streamed = true;
@@ -370,6 +472,19 @@ void TextureCache::finish(const std::shared_ptr<Load>& load)
     RefPtr<Texture2D> tex(getTextureForKey(load->key));
     if (streamed && !broken) copyStrips(*load, w, h, strips);
     RefPtr<Texture2D> filled = std::move(load->texture); // the GL thread lets go of it, whatever the outcome
+    if (load->deferred) {
+        // The scene holds this texture already: its pixels go in, whatever the outcome.
+        if (!(streamed && !broken)) {
+            if (!image || !filled->initWithImage(image.get())) {
+                // Undecodable: transparent rather than whatever the storage held.
+                std::vector<uint8_t> clear(size_t(filled->getPixelsWide()) * size_t(filled->getPixelsHigh()) * 4, 0);
+                filled->initWithData(clear.data(), filled->getPixelsWide(), filled->getPixelsHigh());
+            }
+        }
+        filled->setPending(false);
+        --_deferredPending;
+        tex = filled;
+    }
     if (!tex && streamed && !broken && filled) {
         filled->setPath(load->key);
         _textures[load->key] = filled;
@@ -395,7 +510,9 @@ void TextureCache::finish(const std::shared_ptr<Load>& load)
 
 void TextureCache::addTexture(Texture2D* texture, const std::string& key)
 {
-    if (texture) _textures[key] = texture;
+    if (!texture) return;
+    _textures[key] = texture;
+    _registered.insert(key);
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const
@@ -404,18 +521,28 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const
     return it == _textures.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::removeTextureForKey(const std::string& key) { _textures.erase(key); }
+void TextureCache::removeTextureForKey(const std::string& key)
+{
+    _textures.erase(key);
+    _registered.erase(key);
+}
 
 void TextureCache::removeTexture(Texture2D* texture)
 {
     for (auto it = _textures.begin(); it != _textures.end();) {
-        if (it->second.get() == texture)
+        if (it->second.get() == texture) {
+            _registered.erase(it->first);
             it = _textures.erase(it);
+        }
         else
             ++it;
     }
 }
 
-void TextureCache::removeAllTextures() { _textures.clear(); }
+void TextureCache::removeAllTextures()
+{
+    _textures.clear();
+    _registered.clear();
+}
 
 } // namespace eng

@@ -8,6 +8,15 @@
 // the loader hands it over, so no full-size copy of the picture is ever made.
 // A file that is missing or does not decode completes with a null texture
 // (and a log line), so a caller counting completions never waits forever.
+//
+// Deferred loads (a scene built while the previous one stays on screen): the
+// synchronous addImage() gives a texture of the right size at once, its
+// pixels still to come from the loaders; the director shows the scene once
+// none is pending. Drawing a pending texture finishes its load first.
+//
+// Releasing: the cache holds a texture as long as anything else does (a
+// sprite, a sprite frame, the frame on screen); removeUnusedTextures() lets
+// go of those nothing else holds, except the ones kept for scenes to come.
 #include "engine/base/RefPtr.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
@@ -18,6 +27,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace eng {
@@ -50,6 +60,27 @@ public:
     // Async loads whose completion has not run yet.
     int pendingAsyncLoads() const { return _asyncInFlight; }
 
+    // ---- deferred loads ----
+    // Between begin and end, addImage() of a picture not yet cached makes its
+    // texture's storage from the file's header and hands the decode to the
+    // loaders (a file whose size cannot be read loads at once, as always).
+    void beginDeferredLoads() { ++_deferring; }
+    void endDeferredLoads() { --_deferring; }
+    // Deferred textures whose pixels are not all in yet.
+    int deferredLoadsPending() const { return _deferredPending; }
+    // Main thread: finishes every deferred load now (decoding a queued one
+    // itself, copying a decoding one's strips as they come).
+    void finishDeferredLoads();
+
+    // ---- releasing ----
+    // `key`'s texture stays through removeUnusedTextures(false): pictures
+    // loaded ahead for the scenes to come.
+    void keepTexture(const std::string& key) { _kept.insert(key); }
+    // Removes every texture nothing but the cache holds, whose pixels are in
+    // and that a file can give again (not one addTexture() registered), with
+    // `evenKept` the kept ones too. Returns the bytes of pixels let go.
+    size_t removeUnusedTextures(bool evenKept = false);
+
 private:
     // One file on its way: queued, being decoded, decoded (waiting for the
     // main thread), or taken by a synchronous load.
@@ -74,7 +105,14 @@ private:
         // known: from the file's first bytes, or its loader's header).
         RefPtr<Texture2D> texture;
         bool storageTried = false;
+        // A deferred load: `texture` is the one the cache already handed out.
+        bool deferred = false;
     };
+    // Main thread: a texture for `filename` whose pixels come from the loaders; null when its size is unknown.
+    Texture2D* addImageDeferred(const std::string& filename);
+    // Main thread: finishes `load` now: decodes it here when no loader has it yet, or copies its strips as they come.
+    void takeLoad(const std::shared_ptr<Load>& load);
+    static void finishPendingTexture(Texture2D* texture);
     // Main thread: makes the storage of the largest queued picture that has
     // none, then queues itself again behind the strips handed over meanwhile,
     // so the main thread's spare time goes into the storage of pictures to come.
@@ -112,6 +150,10 @@ private:
     int _asyncInFlight = 0;
     // Main thread: makeStorageAhead() is queued.
     bool _makingStorage = false;
+    int _deferring = 0, _deferredPending = 0;
+    std::unordered_set<std::string> _kept;
+    // Registered by addTexture(): no file to load them from again.
+    std::unordered_set<std::string> _registered;
     // Every job this cache posts finds it gone through this token.
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };

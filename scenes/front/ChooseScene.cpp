@@ -232,7 +232,7 @@ void ChooseScene::menu_callBack(Ref* sender, TouchEventType type)
         if (getIsMove()) return;
         if (button->getTag() == kStartTag) {
             GameData::getInstance()->setPersonType(m_selectPeople);
-            if (auto* home = HomeScene::create()) Director::getInstance()->replaceScene(home);
+            if (auto* home = HomeScene::create()) Director::getInstance()->replaceSceneWhenDecoded(home);
             Audio::getInstance()->playEffect("music/click.wav");
             char event[16];
             snprintf(event, sizeof event, "actor_%d", m_selectPeople);

@@ -81,7 +81,7 @@ void HomeScene::initView()
 
 void HomeScene::returnFromActivity()
 {
-    if (auto* home = HomeScene::create()) Director::getInstance()->replaceScene(home);
+    if (auto* home = HomeScene::create()) Director::getInstance()->replaceSceneWhenDecoded(home);
     Audio::getInstance()->playEffect("music/click.wav");
     if (GameData::getInstance()->takeADFullTurn()) CPlatformDelegate::getInstance()->doShowInterstitialAd();
 }
@@ -90,7 +90,7 @@ void HomeScene::onBack()
 {
     if (auto* choose = ChooseScene::create()) {
         choose->setPeopleMove(false);
-        Director::getInstance()->replaceScene(choose);
+        Director::getInstance()->replaceSceneWhenDecoded(choose);
     }
     Audio::getInstance()->playEffect("music/click.wav");
 }
@@ -98,11 +98,11 @@ void HomeScene::onBack()
 void HomeScene::onActivity(Item item)
 {
     if (item == kSpa) {
-        if (auto* spa = SPAScene::create()) Director::getInstance()->replaceScene(spa);
+        if (auto* spa = SPAScene::create()) Director::getInstance()->replaceSceneWhenDecoded(spa);
     } else if (item == kMakeUp) {
-        if (auto* makeup = MakeUpScene::create()) Director::getInstance()->replaceScene(makeup);
+        if (auto* makeup = MakeUpScene::create()) Director::getInstance()->replaceSceneWhenDecoded(makeup);
     } else if (item == kDressUp) {
-        if (auto* dressUp = DressUpScene::create()) Director::getInstance()->replaceScene(dressUp);
+        if (auto* dressUp = DressUpScene::create()) Director::getInstance()->replaceSceneWhenDecoded(dressUp);
     }
     Audio::getInstance()->playEffect("music/click.wav");
     const char* event = item == kSpa ? "spa" : item == kMakeUp ? "makeup" : "dressup";

@@ -82,6 +82,8 @@ void LoadingScene::initView()
     // selection takes them from the cache, or waits for the one on its way).
     cache->addImagesAsync(std::vector<std::string>(std::begin(ChooseScene::kPictures), std::end(ChooseScene::kPictures)),
                           nullptr);
+    // Kept when the scenes that use them are left: every new game comes back to the selection.
+    for (const char* p : ChooseScene::kPictures) cache->keepTexture(p);
 }
 
 void LoadingScene::loadedCallback(Texture2D*)

@@ -61,14 +61,14 @@ void ShowLayer::onClickCallback(Ref* sender)
     switch (button->getTag()) {
     case kPhotoTag: onSave(); break;
     case kNextToMakeUpTag:
-        if (auto* makeup = MakeUpScene::create()) Director::getInstance()->replaceScene(makeup);
+        if (auto* makeup = MakeUpScene::create()) Director::getInstance()->replaceSceneWhenDecoded(makeup);
         Audio::getInstance()->playEffect("music/click.wav");
         platform->doEventByName("makeup");
         platform->doShowInterstitialAd(); // every time, not paced
         break;
     case kNextToDressUpTag:
         if (auto* dressUp = DressUpScene::create()) {
-            Director::getInstance()->replaceScene(dressUp);
+            Director::getInstance()->replaceSceneWhenDecoded(dressUp);
             dressUp->setSaveState(true);
             dressUp->onSaveStateHandleNumber(m_selections);
         }
