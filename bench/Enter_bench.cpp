@@ -71,7 +71,11 @@ double enter(const Activity& a)
     while (after < 40 && Clock::now() < giveUp) {
         // Shown once its class runs and the frame on screen is its own.
         const bool shown = director->getRunningSceneClassName() == a.sceneClass && !director->isHoldingScene();
-        longest = std::max(longest, timedFrame());
+        const double ms = timedFrame();
+        longest = std::max(longest, ms);
+        if (std::getenv("SALON_BENCH_VERBOSE") && after < 5 && ms > 1)
+            fprintf(stderr, "  %s frame %.2f ms%s\n", a.name, ms,
+                    director->isHoldingScene() ? " (held)" : director->getRunningSceneClassName() == a.sceneClass ? "" : " (before)");
         if (shown || after >= 0) ++after;
     }
     if (after < 40) return 0;

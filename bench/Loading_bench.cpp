@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <stb_image.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <algorithm>
@@ -175,10 +176,12 @@ double decodeSumSeconds(const std::vector<std::string>& pictures)
     std::vector<std::vector<uint8_t>> files;
     for (const auto& p : pictures) files.push_back(fu.getDataFromFile(p));
     double sum = 0;
-    for (const auto& f : files) {
+    for (size_t i = 0; i < files.size(); ++i) {
         auto t0 = std::chrono::steady_clock::now();
-        decodeLikeTheLoaders(f);
-        sum += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        decodeLikeTheLoaders(files[i]);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (std::getenv("SALON_BENCH_VERBOSE")) fprintf(stderr, "%s %.2f ms\n", pictures[i].c_str(), 1e3 * s);
+        sum += s;
     }
     return sum;
 }

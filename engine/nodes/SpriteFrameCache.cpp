@@ -36,23 +36,60 @@ int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2
         }
         if (!parsePlist(xml, root, plist)) return 0;
     }
-    std::vector<AtlasFrame> frames;
-    if (!readAtlasFrames(root, texture->getPixelsWide(), texture->getPixelsHigh(), plist, frames)) return 0;
-    auto& names = _byFile[plist];
-    for (const AtlasFrame& f : frames) {
-        _frames[f.name] = SpriteFrame::createWithTexture(texture, f.rect, f.rotated, f.offset, f.sourceSize);
-        names.push_back(f.name);
+    // A big atlas comes in pages: `texture` is its first; the others are in
+    // the texture cache by now (loaded with it) or load here.
+    std::vector<Texture2D*> pages{texture};
+    std::vector<Size> sizes{Size(float(texture->getPixelsWide()), float(texture->getPixelsHigh()))};
+    const std::vector<std::string> files = atlasPageFiles(root, plist);
+    for (size_t k = 1; k < files.size(); ++k) {
+        Texture2D* page = files[k].empty() ? nullptr : Director::getInstance()->getTextureCache()->addImage(files[k]);
+        if (!page && !files[k].empty()) log("atlas: no texture for page '%s' of '%s'; its frames are not registered", files[k].c_str(), plist.c_str());
+        pages.push_back(page);
+        // A page without a texture holds no frame: each of its frames lies outside it.
+        sizes.push_back(page ? Size(float(page->getPixelsWide()), float(page->getPixelsHigh())) : Size::ZERO);
     }
-    return int(frames.size());
+    std::vector<AtlasFrame> frames;
+    if (!readAtlasFrames(root, sizes, plist, frames)) return 0;
+    auto& names = _byFile[plist];
+    int registered = 0;
+    for (const AtlasFrame& f : frames) {
+        Texture2D* on = pages[size_t(f.page)];
+        if (!on) continue;
+        _frames[f.name] = SpriteFrame::createWithTexture(on, f.rect, f.rotated, f.offset, f.sourceSize);
+        names.push_back(f.name);
+        ++registered;
+    }
+    return registered;
 }
 
 int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
 {
     std::string xml = FileUtils::getInstance().getStringFromFile(plist);
     PlistValue root;
-    if (!xml.empty()) parsePlist(xml, root, plist);
-    const std::string textureName = atlasTextureFile(root, plist);
-    return addSpriteFramesWithFile(plist, Director::getInstance()->getTextureCache()->addImage(textureName));
+    if (!xml.empty() && parsePlist(xml, root, plist)) {
+        const std::string textureName = atlasTextureFile(root, plist);
+        _parsed[plist] = std::move(root); // the registration takes it, not parsed twice
+        return addSpriteFramesWithFile(plist, Director::getInstance()->getTextureCache()->addImage(textureName));
+    }
+    return addSpriteFramesWithFile(plist, Director::getInstance()->getTextureCache()->addImage(atlasTextureFile(root, plist)));
+}
+
+std::vector<std::string> SpriteFrameCache::atlasPictures(const std::string& plist)
+{
+    auto parsed = _parsed.find(plist);
+    if (parsed == _parsed.end()) {
+        std::string xml = FileUtils::getInstance().getStringFromFile(plist);
+        PlistValue root; // stays empty when missing or malformed (logged by the parser)
+        if (!xml.empty()) parsePlist(xml, root, plist);
+        parsed = _parsed.emplace(plist, std::move(root)).first;
+        if (xml.empty()) {
+            // The registration says it is missing.
+            std::vector<std::string> one{atlasTextureFile(parsed->second, plist)};
+            _parsed.erase(parsed);
+            return one;
+        }
+    }
+    return atlasPageFiles(parsed->second, plist);
 }
 
 void SpriteFrameCache::preloadFiles(const std::vector<std::string>& plists)

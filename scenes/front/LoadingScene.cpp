@@ -3,6 +3,7 @@
 #include "scenes/makeup/ShaderSprite.h"
 #include "promo/CMyGamesManager.h"
 #include "app/Audio.h"
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ void LoadingScene::onEnter()
 {
     CSceneEx::onEnter();
     _loaded = 0;
+    _pagesLeft = 0;
+    _handedOver = false;
     initView();
 }
 
@@ -77,7 +80,24 @@ void LoadingScene::initView()
         loadedCallback(t);
         if (--*remaining == 0) release();
     });
-    SpriteFrameCache::getInstance()->preloadFiles(std::vector<std::string>(std::begin(kAtlases), std::end(kAtlases)));
+    // A big atlas comes in pages: the further ones load beside the eleven,
+    // queued once the loaders have the eleven to start on.
+    std::vector<std::string> pages;
+    for (const char* atlas : kAtlases) {
+        auto pictures = SpriteFrameCache::getInstance()->atlasPictures(atlas);
+        pages.insert(pages.end(), pictures.begin() + 1, pictures.end());
+    }
+    pages.erase(std::remove(pages.begin(), pages.end(), std::string()), pages.end());
+    _pagesLeft = int(pages.size());
+    if (!pages.empty()) {
+        retain();
+        auto left = std::make_shared<int>(_pagesLeft);
+        cache->addImagesAsync(pages, [this, left](Texture2D*) {
+            --_pagesLeft;
+            handOverWhenLoaded();
+            if (--*left == 0) release();
+        });
+    }
     // The selection's own pictures decode alongside (not counted: the
     // selection takes them from the cache, or waits for the one on its way).
     cache->addImagesAsync(std::vector<std::string>(std::begin(ChooseScene::kPictures), std::end(ChooseScene::kPictures)),
@@ -89,8 +109,14 @@ void LoadingScene::initView()
 void LoadingScene::loadedCallback(Texture2D*)
 {
     ++_loaded;
-    if (_loaded <= 10) return;
-    if (_loaded > 11) return; // a second entry's loads must not hand over twice
+    handOverWhenLoaded();
+}
+
+void LoadingScene::handOverWhenLoaded()
+{
+    if (_loaded < 11 || _pagesLeft > 0) return;
+    if (_handedOver) return; // a second entry's loads must not hand over twice
+    _handedOver = true;
     auto* cache = Director::getInstance()->getTextureCache();
     auto* frames = SpriteFrameCache::getInstance();
     for (const char* atlas : kAtlases) {
