@@ -8,14 +8,17 @@
 //   what the run costs beyond the driver's copy of its pictures (1.0 would be
 //   nothing at all). The launch asks the promotion server for its list, so
 //   `ratio_beside_http` measures against a bare process that also sends one
-//   request (refused, on loopback).
+//   request (refused, on loopback). A game that lets pictures go holds fewer
+//   at exit than at its peak: `ratio_to_peak_pixels` divides by the most
+//   bytes of pixels alive at once instead.
 // - BM_TourTexturesOverStraightHome: the texture bytes alive at the end of a
 //   tour of the spa, the eight makeup pages and the dress-up and back home,
 //   against a run that goes straight home.
 // - BM_MonkeyPeakOverWholeGame: the peak resident size of a monkey session
 //   (SALON_MONKEY_SECONDS of game time, 300 unless set) against the whole game's.
 // With SALON_GAME_BEFORE=<an older build/salon>, every figure is measured for
-// that executable too, in turn with this build's, and reported as before_*.
+// that executable too, in turn with this build's, and reported as before_*
+// (SALON_GAME=<path> measures a copy of this build's instead of build/salon).
 // Run with a fixed LP_NUM_THREADS (llvmpipe's buffers depend on it).
 #include "engine/engine.h"
 #include "engine/render/GL.h"
@@ -131,15 +134,19 @@ Child runChild(const std::vector<std::string>& argv, const std::string& errPath)
     return c;
 }
 
-// The "textures: N bytes ... alive at exit" line of a run's log.
-double liveTextureBytes(const std::string& logPath)
+// The "textures: N bytes ... alive at exit, at most M at once" line of a
+// run's log: N, or with `peak` M.
+double liveTextureBytes(const std::string& logPath, bool peak = false)
 {
     std::ifstream in(logPath);
     std::string line;
     double bytes = 0;
     while (std::getline(in, line)) {
         auto at = line.find("textures: ");
-        if (at != std::string::npos) bytes = std::atof(line.c_str() + at + 10);
+        if (at == std::string::npos) continue;
+        bytes = std::atof(line.c_str() + at + 10);
+        auto most = line.find("at most ", at);
+        if (peak && most != std::string::npos) bytes = std::atof(line.c_str() + most + 8);
     }
     return bytes;
 }
@@ -165,14 +172,15 @@ struct Game {
 };
 std::vector<Game> games()
 {
-    std::vector<Game> out{{std::string(SALON_BINARY_DIR) + "/salon", ""}};
+    const char* game = std::getenv("SALON_GAME"); // another copy of this build's (a long run while it is rebuilt)
+    std::vector<Game> out{{game && *game ? std::string(game) : std::string(SALON_BINARY_DIR) + "/salon", ""}};
     if (const char* before = std::getenv("SALON_GAME_BEFORE"); before && *before) out.push_back({before, "before_"});
     return out;
 }
 
 struct GameRun {
     bool ok = false;
-    double peakMb = 0, pixelsMb = 0;
+    double peakMb = 0, pixelsMb = 0, peakPixelsMb = 0;
 };
 
 // One headless run of `game` with `args`, in a fresh data folder.
@@ -189,6 +197,7 @@ GameRun runGame(const RunDir& run, const std::string& game, const std::string& n
     r.ok = c.status == 0;
     r.peakMb = double(c.peakKb) / 1024.0;
     r.pixelsMb = liveTextureBytes(logPath) / (1024.0 * 1024.0);
+    r.peakPixelsMb = liveTextureBytes(logPath, true) / (1024.0 * 1024.0);
     return r;
 }
 
@@ -225,6 +234,8 @@ void BM_WholeGameOverBareGL(benchmark::State& state)
             sum[g.prefix + "pixels_MB"] += r.pixelsMb;
             sum[g.prefix + "ratio"] += r.pixelsMb > 0 ? (r.peakMb - bareMb) / r.pixelsMb : 0;
             sum[g.prefix + "ratio_beside_http"] += r.pixelsMb > 0 ? (r.peakMb - bareHttpMb) / r.pixelsMb : 0;
+            sum[g.prefix + "peak_pixels_MB"] += r.peakPixelsMb;
+            sum[g.prefix + "ratio_to_peak_pixels"] += r.peakPixelsMb > 0 ? (r.peakMb - bareHttpMb) / r.peakPixelsMb : 0;
         }
     }
     for (auto& [k, v] : sum) state.counters[k] = v / double(state.iterations());
