@@ -7,7 +7,8 @@
 // the median of 30 frames of the activity 2 s later. Then home again and the
 // same activity once more: `again` (its pictures released at the home menu,
 // or still cached). Frames run back to back on the real clock, the director
-// not waiting for the loaders, as in a window.
+// not waiting for the loaders, as in a window. The figures are the medians
+// of the runs: on a busy machine one frame now and then waits for a core.
 // Run with a fixed LP_NUM_THREADS (llvmpipe's speed depends on it).
 #include "app/GameApplication.h"
 #include "bench/BenchView.h"
@@ -112,7 +113,7 @@ void BM_EnterActivity(benchmark::State& state)
     const int which = int(state.range(0));
     std::error_code ec;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-    double first = 0, again = 0;
+    std::vector<double> first, again;
     for (auto _ : state) {
         const std::string cmd = "'" + self + "' " + kOneFlag + " " + std::to_string(which);
         FILE* child = popen(cmd.c_str(), "r");
@@ -123,14 +124,19 @@ void BM_EnterActivity(benchmark::State& state)
             state.SkipWithError("a child run failed");
             return;
         }
-        first += f;
-        again += g;
+        first.push_back(f);
+        again.push_back(g);
     }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
     state.SetLabel(kActivities[which].name);
-    state.counters["first"] = first / double(state.iterations());
-    state.counters["again"] = again / double(state.iterations());
+    state.counters["first"] = median(first);
+    state.counters["again"] = median(again);
+    state.counters["first_max"] = *std::max_element(first.begin(), first.end());
 }
-BENCHMARK(BM_EnterActivity)->ArgName("activity")->DenseRange(0, 2)->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_EnterActivity)->ArgName("activity")->DenseRange(0, 2)->Iterations(5)->Unit(benchmark::kSecond);
 
 } // namespace
 
