@@ -2,15 +2,16 @@
 // decoding and premultiplying the same PNGs on as many threads, over and over
 // in one process and once each in fresh processes (the game's case: it loads
 // once, at start); and a frame of 500 atlas sprites. The cold runs also give
-// `ratio_to_share`: the loading against each PNG decoded alone, one after
-// the other, summed and divided by the loader threads (the time if the
-// loaders shared the work evenly and nothing else cost anything).
+// `ratio_to_share`: the loading against each PNG (every band of a picture
+// stored in bands) decoded alone, one after the other, summed and divided by
+// the loader threads (the time if the loaders shared the work evenly and
+// nothing else cost anything).
 //
 // BM_LoadingSceneOverDecodeShare is the game's loading as a whole: the
 // loading scene from its first frame until the selection runs, frames back to
 // back on the real clock with unchanged ones skipped, as in a window, in a
-// fresh process; against each picture it decodes (its atlases' pictures, all
-// their pages, and the selection's pictures) decoded alone, one after the
+// fresh process; against each file it decodes (its atlases' pictures, all
+// their bands, and the selection's pictures) decoded alone, one after the
 // other, in another fresh process, summed and divided by the loader threads:
 // the time if the loaders shared the work evenly and nothing else cost
 // anything. ratio = loading / that share.
@@ -37,8 +38,17 @@ using namespace eng;
 
 namespace {
 
-// The atlases' pictures: each atlas's, and the further pages of a split
-// atlas ("<atlas>-<n>.png" beside it).
+// Reads an atlas ahead where the engine can (a big atlas's picture comes in
+// bands the texture cache must know of before it loads); nothing in a build
+// from before bands, so that this file measures both.
+template <typename Cache> auto readAtlasIfAny(Cache* frames, const char* atlas, int) -> decltype(frames->readAtlas(atlas), void())
+{
+    frames->readAtlas(atlas);
+}
+template <typename Cache> void readAtlasIfAny(Cache*, const char*, long) {}
+
+// The atlases' files: each atlas's picture, and the further bands of one
+// stored in bands ("<atlas>-<n>.png" beside it).
 std::vector<std::string> atlasPictures()
 {
     std::vector<std::string> out(std::begin(LoadingScene::kTextures), std::end(LoadingScene::kTextures));
@@ -123,10 +133,12 @@ double loadAtlasesSeconds()
     glFinish();
     auto start = std::chrono::steady_clock::now();
     int loaded = 0;
-    const std::vector<std::string> pictures = atlasPictures();
-    cache->addImagesAsync(pictures, [&](Texture2D*) { ++loaded; });
+    // As the loading scene: a big atlas's picture in bands is known by its atlas, read first.
+    for (const char* a : LoadingScene::kAtlases) readAtlasIfAny(frames, a, 0);
+    cache->addImagesAsync(std::vector<std::string>(std::begin(LoadingScene::kTextures), std::end(LoadingScene::kTextures)),
+                          [&](Texture2D*) { ++loaded; });
     frames->preloadFiles(std::vector<std::string>(std::begin(LoadingScene::kAtlases), std::end(LoadingScene::kAtlases)));
-    while (loaded < int(pictures.size())) {
+    while (loaded < 11) {
         MainThreadQueue::instance().waitForIdle();
         MainThreadQueue::instance().drain();
     }

@@ -20,12 +20,6 @@ bool withinExtent(const float* v, int n, float low)
 bool readAtlasFrames(const PlistValue& root, int pixelsWide, int pixelsHigh, const std::string& plist,
                      std::vector<AtlasFrame>& out)
 {
-    return readAtlasFrames(root, std::vector<Size>{Size(float(pixelsWide), float(pixelsHigh))}, plist, out);
-}
-
-bool readAtlasFrames(const PlistValue& root, const std::vector<Size>& pageSizes, const std::string& plist,
-                     std::vector<AtlasFrame>& out)
-{
     const PlistValue* frames = root.find("frames");
     if (!frames || !frames->isDict()) {
         log("atlas: '%s' has no frames dictionary", plist.c_str());
@@ -50,13 +44,6 @@ bool readAtlasFrames(const PlistValue& root, const std::vector<Size>& pageSizes,
         if (auto* v = f.find("rotated")) rotated = v->asBool();
         if (auto* v = f.find("offset")) parsePlistNumbers(v->asString(), off, 2);
         if (auto* v = f.find("sourceSize")) parsePlistNumbers(v->asString(), src, 2);
-        double page = 0;
-        if (auto* v = f.find("page")) page = v->asNumber();
-        if (!(page >= 0 && page < double(pageSizes.size())) || page != double(int(page))) {
-            log("atlas: frame '%s' of '%s' is on a page the atlas does not have; skipped", name.c_str(), plist.c_str());
-            continue;
-        }
-        const float pixelsWide = pageSizes[size_t(page)].width, pixelsHigh = pageSizes[size_t(page)].height;
         // A frame outside its texture would sample garbage: skip it.
         float w = rotated ? r[3] : r[2], h = rotated ? r[2] : r[3];
         if (r[2] <= 0 || r[3] <= 0 || r[0] < 0 || r[1] < 0 || r[0] + w > pixelsWide + 0.5f ||
@@ -69,7 +56,7 @@ bool readAtlasFrames(const PlistValue& root, const std::vector<Size>& pageSizes,
                 plist.c_str());
             continue;
         }
-        out.push_back({name, Rect(r[0], r[1], r[2], r[3]), rotated, Vec2(off[0], off[1]), Size(src[0], src[1]), int(page)});
+        out.push_back({name, Rect(r[0], r[1], r[2], r[3]), rotated, Vec2(off[0], off[1]), Size(src[0], src[1])});
     }
     return true;
 }
@@ -87,28 +74,6 @@ std::string atlasTextureFile(const PlistValue& root, const std::string& plist)
     }
     auto slash = plist.rfind('/');
     return slash == std::string::npos ? textureName : plist.substr(0, slash + 1) + textureName;
-}
-
-std::vector<std::string> atlasPageFiles(const PlistValue& root, const std::string& plist)
-{
-    std::vector<std::string> pages{atlasTextureFile(root, plist)};
-    const PlistValue* meta = root.find("metadata");
-    const PlistValue* more = meta ? meta->find("pages") : nullptr;
-    if (!more || more->type != PlistValue::Type::Array) return pages;
-    const auto slash = plist.rfind('/');
-    const std::string dir = slash == std::string::npos ? "" : plist.substr(0, slash + 1);
-    for (const PlistValue& p : more->array) {
-        const std::string name = p.asString();
-        // A page is a picture beside the atlas: a name that climbs out of its folder is refused.
-        if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "..") {
-            log("atlas: '%s' names a page '%s' that is not a picture beside it; its frames are not registered",
-                plist.c_str(), name.c_str());
-            pages.push_back("");
-            continue;
-        }
-        pages.push_back(dir + name);
-    }
-    return pages;
 }
 
 } // namespace eng

@@ -9,6 +9,40 @@
 
 namespace eng {
 
+namespace {
+// The texture cache learns the bands an atlas's picture is stored in (the
+// metadata's "bands": files beside the picture, top to bottom below it).
+// True when it has bands.
+bool tellBands(const PlistValue& root, const std::string& plist)
+{
+    const PlistValue* meta = root.find("metadata");
+    const PlistValue* bands = meta ? meta->find("bands") : nullptr;
+    if (!bands || bands->type != PlistValue::Type::Array || bands->array.empty()) return false;
+    std::vector<std::string> names;
+    for (const PlistValue& b : bands->array) {
+        const std::string name = b.asString();
+        // A band is a picture beside the atlas's: a name that leaves its folder is refused.
+        if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos) {
+            log("atlas: '%s' names a band '%s' that is not a file beside its picture; its picture loads without its bands",
+                plist.c_str(), name.c_str());
+            return false;
+        }
+        names.push_back(name);
+    }
+    Director::getInstance()->getTextureCache()->setPictureBands(atlasTextureFile(root, plist), std::move(names));
+    return true;
+}
+
+// The picture's height the atlas states (metadata "size"), or 0.
+float statedHeight(const PlistValue& root)
+{
+    const PlistValue* meta = root.find("metadata");
+    const PlistValue* size = meta ? meta->find("size") : nullptr;
+    float wh[2] = {0, 0};
+    return size && parsePlistNumbers(size->asString(), wh, 2) ? wh[1] : 0;
+}
+} // namespace
+
 SpriteFrameCache* SpriteFrameCache::getInstance()
 {
     static SpriteFrameCache cache;
@@ -35,61 +69,43 @@ int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2
             return 0;
         }
         if (!parsePlist(xml, root, plist)) return 0;
+        tellBands(root, plist);
     }
-    // A big atlas comes in pages: `texture` is its first; the others are in
-    // the texture cache by now (loaded with it) or load here.
-    std::vector<Texture2D*> pages{texture};
-    std::vector<Size> sizes{Size(float(texture->getPixelsWide()), float(texture->getPixelsHigh()))};
-    const std::vector<std::string> files = atlasPageFiles(root, plist);
-    for (size_t k = 1; k < files.size(); ++k) {
-        Texture2D* page = files[k].empty() ? nullptr : Director::getInstance()->getTextureCache()->addImage(files[k]);
-        if (!page && !files[k].empty()) log("atlas: no texture for page '%s' of '%s'; its frames are not registered", files[k].c_str(), plist.c_str());
-        pages.push_back(page);
-        // A page without a texture holds no frame: each of its frames lies outside it.
-        sizes.push_back(page ? Size(float(page->getPixelsWide()), float(page->getPixelsHigh())) : Size::ZERO);
+    // Its picture was loaded before its atlas was read, so without its lower
+    // bands: loaded again, whole.
+    const std::string picture = atlasTextureFile(root, plist);
+    if (texture->getPath() == picture && float(texture->getPixelsHigh()) < statedHeight(root) &&
+        Director::getInstance()->getTextureCache()->getTextureForKey(picture) == texture) {
+        auto* cache = Director::getInstance()->getTextureCache();
+        cache->removeTextureForKey(picture);
+        if (Texture2D* whole = cache->addImage(picture)) texture = whole;
     }
     std::vector<AtlasFrame> frames;
-    if (!readAtlasFrames(root, sizes, plist, frames)) return 0;
+    if (!readAtlasFrames(root, texture->getPixelsWide(), texture->getPixelsHigh(), plist, frames)) return 0;
     auto& names = _byFile[plist];
-    int registered = 0;
     for (const AtlasFrame& f : frames) {
-        Texture2D* on = pages[size_t(f.page)];
-        if (!on) continue;
-        _frames[f.name] = SpriteFrame::createWithTexture(on, f.rect, f.rotated, f.offset, f.sourceSize);
+        _frames[f.name] = SpriteFrame::createWithTexture(texture, f.rect, f.rotated, f.offset, f.sourceSize);
         names.push_back(f.name);
-        ++registered;
     }
-    return registered;
+    return int(frames.size());
 }
 
 int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
 {
-    std::string xml = FileUtils::getInstance().getStringFromFile(plist);
-    PlistValue root;
-    if (!xml.empty() && parsePlist(xml, root, plist)) {
-        const std::string textureName = atlasTextureFile(root, plist);
-        _parsed[plist] = std::move(root); // the registration takes it, not parsed twice
-        return addSpriteFramesWithFile(plist, Director::getInstance()->getTextureCache()->addImage(textureName));
-    }
-    return addSpriteFramesWithFile(plist, Director::getInstance()->getTextureCache()->addImage(atlasTextureFile(root, plist)));
+    readAtlas(plist);
+    auto parsed = _parsed.find(plist);
+    const std::string textureName = atlasTextureFile(parsed != _parsed.end() ? parsed->second : PlistValue(), plist);
+    return addSpriteFramesWithFile(plist, Director::getInstance()->getTextureCache()->addImage(textureName));
 }
 
-std::vector<std::string> SpriteFrameCache::atlasPictures(const std::string& plist)
+void SpriteFrameCache::readAtlas(const std::string& plist)
 {
-    auto parsed = _parsed.find(plist);
-    if (parsed == _parsed.end()) {
-        std::string xml = FileUtils::getInstance().getStringFromFile(plist);
-        PlistValue root; // stays empty when missing or malformed (logged by the parser)
-        if (!xml.empty()) parsePlist(xml, root, plist);
-        parsed = _parsed.emplace(plist, std::move(root)).first;
-        if (xml.empty()) {
-            // The registration says it is missing.
-            std::vector<std::string> one{atlasTextureFile(parsed->second, plist)};
-            _parsed.erase(parsed);
-            return one;
-        }
-    }
-    return atlasPageFiles(parsed->second, plist);
+    if (_parsed.count(plist)) return;
+    std::string xml = FileUtils::getInstance().getStringFromFile(plist);
+    if (xml.empty()) return; // the registration says it is missing
+    PlistValue root; // stays empty when malformed (logged here, once)
+    if (parsePlist(xml, root, plist)) tellBands(root, plist);
+    _parsed.emplace(plist, std::move(root));
 }
 
 void SpriteFrameCache::preloadFiles(const std::vector<std::string>& plists)
@@ -101,7 +117,7 @@ void SpriteFrameCache::preloadFiles(const std::vector<std::string>& plists)
             std::string xml = FileUtils::getInstance().getStringFromFile(plist);
             if (xml.empty()) return; // the registration says it is missing
             PlistValue root; // stays empty when malformed (logged here, once)
-            parsePlist(xml, root, plist);
+            if (parsePlist(xml, root, plist)) tellBands(root, plist);
             cache->_parsed.emplace(plist, std::move(root));
         });
 }

@@ -14,17 +14,17 @@ class SpriteFrameCache {
 public:
     static SpriteFrameCache* getInstance();
 
-    // Registers every frame of the atlas `plist` against `texture` (its first
-    // page; the further pages of a big atlas from the texture cache, loaded
-    // now if they are not there). A missing or malformed plist, or a null
-    // texture, registers nothing and logs why. Returns how many frames were registered.
+    // Registers every frame of the atlas `plist` against `texture`. A missing or
+    // malformed plist, or a null texture, registers nothing and logs why.
+    // Returns how many frames were registered.
     int addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
     // Loads the texture named in the plist's metadata (next to the plist).
     int addSpriteFramesWithFile(const std::string& plist);
-    // An atlas's pictures: its own and, for a big atlas cut in pages, the
-    // further pages (which the registration takes from the texture cache, or
-    // loads). Reads and parses the plist now and keeps it for the registration.
-    std::vector<std::string> atlasPictures(const std::string& plist);
+    // Reads and parses the atlas `plist` now, keeps it for its registration,
+    // and tells the texture cache how its picture is stored (a big atlas's
+    // comes in bands of rows, listed in its metadata): before its picture
+    // is asked for, so that it loads whole.
+    void readAtlas(const std::string& plist);
     // Reads and parses the atlases `plists` in the main thread's spare time
     // (one an early job), so that registering one of them later against its
     // texture only makes its frames: the loading scene has its atlases parsed

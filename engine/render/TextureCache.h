@@ -50,6 +50,7 @@ public:
     Texture2D* getTextureForKey(const std::string& key) const;
     void removeTextureForKey(const std::string& key);
     void removeTexture(Texture2D* texture);
+    // Also forgets the pictures in bands (reading their atlases tells them again).
     void removeAllTextures();
     size_t size() const { return _textures.size(); }
     // How many loader threads decode at most (a few, half the cores).
@@ -71,6 +72,13 @@ public:
     // Main thread: finishes every deferred load now (decoding a queued one
     // itself, copying a decoding one's strips as they come).
     void finishDeferredLoads();
+
+    // ---- pictures in bands ----
+    // The picture `key` (a big atlas) is stored as bands of rows: `key`'s
+    // file is the top one, `more` (file names beside it) the others, top to
+    // bottom. It loads as one texture of them stacked, each band on its own
+    // loader. Told by the sprite-frame cache as it reads the atlas.
+    void setPictureBands(const std::string& key, std::vector<std::string> more);
 
     // ---- releasing ----
     // `key`'s texture stays through removeUnusedTextures(false): pictures
@@ -107,7 +115,24 @@ private:
         bool storageTried = false;
         // A deferred load: `texture` is the one the cache already handed out.
         bool deferred = false;
+        // A band of a picture in bands: its picture's load (whose storage it
+        // fills from row `rowOffset` down). The picture's load: its bands
+        // (not queued itself), how many are still on their way, whether one failed.
+        std::shared_ptr<Load> whole;
+        int rowOffset = 0;
+        std::vector<std::shared_ptr<Load>> bands;
+        int bandsLeft = 0;
+        bool failed = false;
     };
+    // Main thread: queues the load of `filename` (its bands, for a picture in
+    // bands), with its storage made at once and its texture pending when
+    // `deferred`. Null when it cannot be loaded that way (size unknown, a band missing).
+    std::shared_ptr<Load> startLoad(const std::string& filename, bool deferred = false);
+    void finishBand(const std::shared_ptr<Load>& band);
+    void finishWhole(const std::shared_ptr<Load>& whole);
+    // Main thread: the callbacks waiting for `key` now run in a later job.
+    void postCompletion(const std::string& key, RefPtr<Texture2D> tex);
+    void complete(std::vector<std::function<void(Texture2D*)>>& callbacks, Texture2D* tex);
     // Main thread: a texture for `filename` whose pixels come from the loaders; null when its size is unknown.
     Texture2D* addImageDeferred(const std::string& filename);
     // Main thread: finishes `load` now: decodes it here when no loader has it yet, or copies its strips as they come.
@@ -154,6 +179,8 @@ private:
     std::unordered_set<std::string> _kept;
     // Registered by addTexture(): no file to load them from again.
     std::unordered_set<std::string> _registered;
+    // Pictures in bands: the top band's file → the others' names.
+    std::unordered_map<std::string, std::vector<std::string>> _bands;
     // Every job this cache posts finds it gone through this token.
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };

@@ -3,7 +3,6 @@
 #include "scenes/makeup/ShaderSprite.h"
 #include "promo/CMyGamesManager.h"
 #include "app/Audio.h"
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,8 +42,6 @@ void LoadingScene::onEnter()
 {
     CSceneEx::onEnter();
     _loaded = 0;
-    _pagesLeft = 0;
-    _handedOver = false;
     initView();
 }
 
@@ -72,6 +69,9 @@ void LoadingScene::initView()
     }
 
     auto* cache = Director::getInstance()->getTextureCache();
+    // A big atlas's picture is stored in bands that load side by side: its
+    // atlas is read first, so the cache knows them before the loads start.
+    for (const char* atlas : kAtlases) SpriteFrameCache::getInstance()->readAtlas(atlas);
     // The cache retains the scene's completions only through this scene's
     // lifetime on stage: the director keeps the running scene alive.
     retain();
@@ -80,24 +80,6 @@ void LoadingScene::initView()
         loadedCallback(t);
         if (--*remaining == 0) release();
     });
-    // A big atlas comes in pages: the further ones load beside the eleven,
-    // queued once the loaders have the eleven to start on.
-    std::vector<std::string> pages;
-    for (const char* atlas : kAtlases) {
-        auto pictures = SpriteFrameCache::getInstance()->atlasPictures(atlas);
-        pages.insert(pages.end(), pictures.begin() + 1, pictures.end());
-    }
-    pages.erase(std::remove(pages.begin(), pages.end(), std::string()), pages.end());
-    _pagesLeft = int(pages.size());
-    if (!pages.empty()) {
-        retain();
-        auto left = std::make_shared<int>(_pagesLeft);
-        cache->addImagesAsync(pages, [this, left](Texture2D*) {
-            --_pagesLeft;
-            handOverWhenLoaded();
-            if (--*left == 0) release();
-        });
-    }
     // The selection's own pictures decode alongside (not counted: the
     // selection takes them from the cache, or waits for the one on its way).
     cache->addImagesAsync(std::vector<std::string>(std::begin(ChooseScene::kPictures), std::end(ChooseScene::kPictures)),
@@ -109,14 +91,8 @@ void LoadingScene::initView()
 void LoadingScene::loadedCallback(Texture2D*)
 {
     ++_loaded;
-    handOverWhenLoaded();
-}
-
-void LoadingScene::handOverWhenLoaded()
-{
-    if (_loaded < 11 || _pagesLeft > 0) return;
-    if (_handedOver) return; // a second entry's loads must not hand over twice
-    _handedOver = true;
+    if (_loaded <= 10) return;
+    if (_loaded > 11) return; // a second entry's loads must not hand over twice
     auto* cache = Director::getInstance()->getTextureCache();
     auto* frames = SpriteFrameCache::getInstance();
     for (const char* atlas : kAtlases) {

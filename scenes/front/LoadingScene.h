@@ -1,8 +1,7 @@
 #pragma once
 // The first scene: the logo on white while the eleven sprite-sheet textures
-// (the further pages of those cut in pages, and the selection's own pictures)
-// load in the background; on the eleventh sheet's completion, once their pages
-// are in too, it registers their frames and hands over to the princess
+// (and the selection's own pictures) load in the background; on the eleventh
+// sheet's completion it registers their frames and hands over to the princess
 // selection. There is no timer: it
 // waits exactly as long as the loads take. The back key does nothing here.
 #include "scene/CSceneEx.h"
@@ -21,8 +20,6 @@ public:
     void startGame();
 
     int getLoadedCount() const { return _loaded; }
-    // Further pages of the atlases cut in pages, still loading.
-    int getPagesLeft() const { return _pagesLeft; }
     // The textures, requested together (the cache decodes the largest first).
     static const char* const kTextures[11];
     // The atlases, in the order their frames are registered.
@@ -30,9 +27,5 @@ public:
 
 private:
     LoadingScene() = default;
-    // Registers the atlases and leaves, once all eleven and every page are in.
-    void handOverWhenLoaded();
     int _loaded = 0;
-    int _pagesLeft = 0;
-    bool _handedOver = false;
 };

@@ -69,7 +69,8 @@ def read_lists(folder):
 
 
 def sheets(root):
-    """{plist path: (parsed plist, texture size, mode, [size of each page])} of every sprite sheet."""
+    """{plist path: (parsed plist, texture size, mode)} of every sprite sheet;
+    a sheet stored in bands of rows measures as its bands stacked."""
     out = {}
     img = os.path.join(root, "img")
     for fn in sorted(os.listdir(img)):
@@ -79,13 +80,14 @@ def sheets(root):
             pl = plistlib.load(f)
         if "frames" not in pl:
             continue
-        pages = [pl["metadata"]["textureFileName"]] + list(pl["metadata"].get("pages", []))
-        sizes, modes = [], []
-        for page in pages:
-            with Image.open(os.path.join(img, page)) as im:
+        files = [pl["metadata"]["textureFileName"]] + list(pl["metadata"].get("bands", []))
+        sizes, modes = [], set()
+        for name in files:
+            with Image.open(os.path.join(img, name)) as im:
                 sizes.append(im.size)
-                modes.append(im.mode)
-        out[fn] = (pl, sizes[0], modes, sizes)
+                modes.add(im.mode)
+        assert len({w for w, _ in sizes}) == 1, "%s: its bands differ in width" % fn
+        out[fn] = (pl, (sizes[0][0], sum(h for _, h in sizes)), "RGBA" if modes == {"RGBA"} else str(modes))
     return out
 
 
@@ -106,7 +108,7 @@ class Inventory(unittest.TestCase):
         cls.root = ARGS.assets
         cls.sheets = sheets(cls.root)
         cls.frames = {}
-        for fn, (pl, _, _, _) in cls.sheets.items():
+        for fn, (pl, _, _) in cls.sheets.items():
             for name in pl["frames"]:
                 cls.frames[name] = fn
 
@@ -122,20 +124,15 @@ class Inventory(unittest.TestCase):
 
     def test_sheets_are_sound(self):
         self.assertEqual(len(self.sheets), 11)
-        for fn, (pl, (w, h), modes, pages) in self.sheets.items():
-            for pw, ph in pages:
-                self.assertLessEqual(max(pw, ph), MAX_SHEET, fn)
-            self.assertEqual(set(modes), {"RGBA"}, fn)
+        for fn, (pl, (w, h), mode) in self.sheets.items():
+            self.assertLessEqual(max(w, h), MAX_SHEET, fn)
+            self.assertEqual(mode, "RGBA", fn)
             self.assertEqual(pl["metadata"]["size"], "{%d,%d}" % (w, h), fn)
             self.assertGreater(len(pl["frames"]), 0, fn)
             for name, fr in pl["frames"].items():
                 x, y, fw, fh = map(int, re.findall(r"-?\d+", fr["frame"]))
                 self.assertFalse(fr["rotated"], name)
-                # A frame of a sheet cut in pages lies inside its own page.
-                page = fr.get("page", 0)
-                self.assertTrue(0 <= page < len(pages), "%s of %s is on page %d" % (name, fn, page))
-                pw, ph = pages[page]
-                self.assertTrue(0 <= x and 0 <= y and x + fw <= pw and y + fh <= ph, "%s lies outside %s" % (name, fn))
+                self.assertTrue(0 <= x and 0 <= y and x + fw <= w and y + fh <= h, "%s lies outside %s" % (name, fn))
                 self.assertEqual(fr["sourceSize"], "{%d,%d}" % (fw, fh), name)
 
     def test_sounds_decode_with_sane_length(self):

@@ -71,18 +71,6 @@ std::set<std::string> generatedAtlases(const std::string& root)
 
 std::string pictureOf(const std::string& atlas) { return atlas.substr(0, atlas.size() - 6) + ".png"; }
 
-// The further pages the generator cut big atlases into: "<atlas>-<n>.png" in img/.
-std::set<std::string> generatedPages(const std::string& root, const std::set<std::string>& atlases)
-{
-    std::set<std::string> pages;
-    for (const auto& a : atlases) {
-        const std::string stem = a.substr(0, a.size() - 6);
-        for (int n = 1; std::filesystem::exists(root + "/" + stem + "-" + std::to_string(n) + ".png"); ++n)
-            pages.insert(stem + "-" + std::to_string(n) + ".png");
-    }
-    return pages;
-}
-
 // Compared with what the asset generator produced, not with the scene's own
 // lists: an atlas left out, one asked for that is not generated, or a frame
 // registered against another sheet's texture all show here.
@@ -101,14 +89,11 @@ TEST_F(LoadingSceneTest, LoadsExactlyTheAtlasesTheAssetGeneratorWrote)
     ASSERT_EQ(handovers(), 1u);
     auto* cache = Director::getInstance()->getTextureCache();
     for (const auto& p : pictures) EXPECT_NE(cache->getTextureForKey(p), nullptr) << p << " generated but never loaded";
-    for (const auto& p : generatedPages(assetDir(), atlases))
-        EXPECT_NE(cache->getTextureForKey(p), nullptr) << p << " (a page) generated but never loaded";
     for (const char* t : LoadingScene::kTextures) EXPECT_EQ(pictures.count(t), 1u) << t << " loaded but never generated";
     EXPECT_EQ(std::set<std::string>(std::begin(LoadingScene::kTextures), std::end(LoadingScene::kTextures)), pictures);
     EXPECT_EQ(std::set<std::string>(std::begin(LoadingScene::kAtlases), std::end(LoadingScene::kAtlases)), atlases);
 
-    // Every frame the generator put in a sheet is registered, on that sheet's
-    // texture (or, in a sheet cut in pages, on the page the inventory names).
+    // Every frame the generator put in a sheet is registered, on that sheet's texture.
     std::ifstream inventory(assetDir() + "/inventory.txt");
     ASSERT_TRUE(inventory) << "no inventory.txt in " << assetDir();
     std::string line;
@@ -116,14 +101,13 @@ TEST_F(LoadingSceneTest, LoadsExactlyTheAtlasesTheAssetGeneratorWrote)
     auto* frameCache = SpriteFrameCache::getInstance();
     while (std::getline(inventory, line)) {
         std::istringstream words(line);
-        std::string kind, name, atlas, page;
+        std::string kind, name, atlas;
         if (!(words >> kind >> name >> atlas) || kind != "frame") continue;
-        if (!(words >> page)) page = pictureOf(atlas);
         ++frames;
         EXPECT_EQ(atlases.count(atlas), 1u) << name << " is in an atlas not in img/: " << atlas;
         SpriteFrame* f = frameCache->getSpriteFrameByName(name);
         ASSERT_NE(f, nullptr) << name << " of " << atlas << " is not registered";
-        EXPECT_EQ(f->getTexture(), cache->getTextureForKey(page)) << name << " is not on " << page;
+        EXPECT_EQ(f->getTexture(), cache->getTextureForKey(pictureOf(atlas))) << name << " is not on " << pictureOf(atlas);
     }
     EXPECT_GT(frames, 0u);
     EXPECT_EQ(frameCache->size(), frames) << "no frame beyond the generated ones";
@@ -134,8 +118,7 @@ TEST_F(LoadingSceneTest, TheSelectionsPicturesAreDecodedWithTheAtlases)
     runScene(LoadingScene::create());
     auto* cache = Director::getInstance()->getTextureCache();
     // On its way in the background, not left for the selection to decode on the spot.
-    const size_t pages = generatedPages(assetDir(), generatedAtlases(assetDir())).size();
-    EXPECT_EQ(cache->pendingAsyncLoads(), int(std::size(LoadingScene::kTextures) + pages + std::size(ChooseScene::kPictures)));
+    EXPECT_EQ(cache->pendingAsyncLoads(), int(std::size(LoadingScene::kTextures) + std::size(ChooseScene::kPictures)));
     stepUntilHandover();
     ASSERT_EQ(handovers(), 1u);
     EXPECT_EQ(cache->pendingAsyncLoads(), 0);

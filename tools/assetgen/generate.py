@@ -62,8 +62,8 @@ def collect_jobs():
 
 def _build_atlas(args):
     name, frames = args
-    png, plist, _, _, pages = atlas.build(name + ".png", frames)
-    return name, png, plist, pages
+    png, plist, _, _, bands = atlas.build(name + ".png", frames)
+    return name, png, plist, bands
 
 
 def write_if_changed(path, data):
@@ -99,19 +99,15 @@ def generate(out, jobs_n):
                     if name in frames[sheet]:
                         raise SystemExit("assetgen: frame %s produced twice" % name)
                     frames[sheet][name] = rgba
-        pages_of = {}
-        for name, png, plist, pages in pool.imap(_build_atlas, [(a, frames[a]) for a in ATLASES]):
+        for name, png, plist, bands in pool.imap(_build_atlas, [(a, frames[a]) for a in ATLASES]):
             files["img/%s.png" % name] = png
             files["img/%s.plist" % name] = plist
-            for page, data, names in pages:
-                files["img/" + page] = data
-                for n in names:
-                    pages_of[n] = "img/" + page
+            for band, data in bands:
+                files["img/" + band] = data
     # Names of the whole tree, for the inventory test and for people.
     inv = ["file %s" % rel for rel in sorted(files)]
     for a in ATLASES:
-        # A frame of a sheet cut in pages names the page it is on.
-        inv += ["frame %s img/%s.plist %s" % (n, a, pages_of.get(n, "img/%s.png" % a)) for n in sorted(frames[a])]
+        inv += ["frame %s img/%s.plist" % (n, a) for n in sorted(frames[a])]
     files["inventory.txt"] = ("\n".join(inv) + "\n").encode()
 
     changed = sum(write_if_changed(os.path.join(out, rel), data) for rel, data in files.items())

@@ -1,4 +1,6 @@
 """Sprite sheets: a packed RGBA PNG and its XML property list (format 2)."""
+import os
+
 import numpy as np
 
 from . import canvas, pack
@@ -13,57 +15,68 @@ def _esc(s):
     return s.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
 
 
-def page_name(texture_name, page):
-    """The picture of page `page` of a sheet: the sheet's own name for the
-    first, "<name>-<page>.png" beside it for the others."""
-    if page == 0:
+def band_name(texture_name, band):
+    """The file of band `band` of a sheet: the sheet's own name for the
+    first, "<name>-<band>.png" beside it for the others."""
+    if band == 0:
         return texture_name
     stem = texture_name[:-4] if texture_name.endswith(".png") else texture_name
-    return "%s-%d.png" % (stem, page)
+    return "%s-%d.png" % (stem, band)
 
 
 def build(texture_name, frames):
-    """frames: {frame name: RGBA array}.  Returns (png bytes of the first page,
-    plist bytes, the whole sheet, {frame: (x, y) in the whole sheet},
-    [(file name, png bytes, [its frames])] of the further pages).
+    """frames: {frame name: RGBA array}.  Returns (png bytes of the first band,
+    plist bytes, the whole sheet, {frame: (x, y)}, [(file name, png bytes)] of
+    the further bands).
 
-    A big sheet is cut into pages (pack.split_pages); the plist
-    lists the further pages in its metadata ("pages") and gives each frame
-    on one of them its page number ("page") and its place on that page."""
+    A big sheet is stored as bands of rows (pack.bands), which the game
+    stacks into one texture again: the plist describes the whole sheet, as
+    for any other, and lists the further bands, top to bottom, in its
+    metadata ("bands")."""
     names = sorted(frames)
     sizes = [(frames[n].shape[1], frames[n].shape[0]) for n in names]
     places, (W, H) = pack.pack(sizes)
     sheet = np.zeros((H, W, 4), np.uint8)
+    lines = [HEADER, "<dict>\n", "  <key>frames</key>\n", "  <dict>\n"]
     for n, (x, y), (w, h) in zip(names, places, sizes):
         sheet[y:y + h, x:x + w] = frames[n]
-    pages_at, page_of = pack.split_pages(places, sizes, (W, H))
-    lines = [HEADER, "<dict>\n", "  <key>frames</key>\n", "  <dict>\n"]
-    for n, (x, y), (w, h), p in zip(names, places, sizes, page_of):
         lines += ["    <key>%s</key>\n" % _esc(n), "    <dict>\n",
-                  "      <key>frame</key><string>{{%d,%d},{%d,%d}}</string>\n" % (x - pages_at[p][0], y - pages_at[p][1], w, h),
-                  "      <key>offset</key><string>{0,0}</string>\n"]
-        if p:
-            lines.append("      <key>page</key><integer>%d</integer>\n" % p)
-        lines += ["      <key>rotated</key><false/>\n",
+                  "      <key>frame</key><string>{{%d,%d},{%d,%d}}</string>\n" % (x, y, w, h),
+                  "      <key>offset</key><string>{0,0}</string>\n",
+                  "      <key>rotated</key><false/>\n",
                   "      <key>sourceColorRect</key><string>{{0,0},{%d,%d}}</string>\n" % (w, h),
                   "      <key>sourceSize</key><string>{%d,%d}</string>\n" % (w, h),
                   "    </dict>\n"]
-    lines += ["  </dict>\n", "  <key>metadata</key>\n", "  <dict>\n",
-              "    <key>format</key><integer>2</integer>\n"]
-    if len(pages_at) > 1:
-        lines.append("    <key>pages</key>\n    <array>\n")
-        lines += ["      <string>%s</string>\n" % _esc(page_name(texture_name, k)) for k in range(1, len(pages_at))]
+    rows = pack.bands((W, H))
+    lines += ["  </dict>\n", "  <key>metadata</key>\n", "  <dict>\n"]
+    if len(rows) > 1:
+        lines.append("    <key>bands</key>\n    <array>\n")
+        lines += ["      <string>%s</string>\n" % _esc(band_name(texture_name, k)) for k in range(1, len(rows))]
         lines.append("    </array>\n")
-    lines += ["    <key>size</key><string>{%d,%d}</string>\n" % (pages_at[0][2], pages_at[0][3]),
+    lines += ["    <key>format</key><integer>2</integer>\n",
+              "    <key>size</key><string>{%d,%d}</string>\n" % (W, H),
               "    <key>textureFileName</key><string>%s</string>\n" % _esc(texture_name),
               "  </dict>\n", "</dict>\n", "</plist>\n"]
-    def picture(k):
-        x, y, w, h = pages_at[k]
-        return canvas.png_bytes(np.ascontiguousarray(sheet[y:y + h, x:x + w]))
+    pictures = [canvas.png_bytes(np.ascontiguousarray(sheet[t:b])) for t, b in rows]
+    further = [(band_name(texture_name, k), pictures[k]) for k in range(1, len(rows))]
+    return pictures[0], "".join(lines).encode("utf-8"), sheet, dict(zip(names, places)), further
 
-    pages = [(page_name(texture_name, k), picture(k), [n for n, p in zip(names, page_of) if p == k])
-             for k in range(1, len(pages_at))]
-    return picture(0), "".join(lines).encode("utf-8"), sheet, dict(zip(names, places)), pages
+
+def open_sheet(img_dir, plist_name):
+    """The whole picture of the sheet `plist_name` in `img_dir` (PIL, RGBA):
+    its texture file and, for a sheet stored in bands, the others below it."""
+    import plistlib
+    from PIL import Image
+    with open(os.path.join(img_dir, plist_name), "rb") as f:
+        meta = plistlib.load(f).get("metadata", {})
+    files = [meta.get("textureFileName", plist_name[:-6] + ".png")] + list(meta.get("bands", []))
+    parts = [Image.open(os.path.join(img_dir, n)).convert("RGBA") for n in files]
+    whole = Image.new("RGBA", (parts[0].width, sum(p.height for p in parts)))
+    y = 0
+    for p in parts:
+        whole.paste(p, (0, y))
+        y += p.height
+    return whole
 
 
 def plist_dict(d, indent="  "):

@@ -11,9 +11,10 @@ import math
 
 MAX_SIDE = 2048
 PADDING = 2
-# Pixels of one page of a sheet at most: the loading screen decodes the
-# sheets on a few loader threads, and one sheet decodes on one thread, so a
-# big sheet goes in pages small beside the loaders' even share of the work.
+# Pixels of one band of a sheet at most: the loading screen decodes the
+# sheets on a few loader threads, and one file decodes on one thread, so a
+# big sheet is stored as bands of rows, each small beside the loaders' even
+# share of the work, which the game stacks into one texture again.
 PAGE_PIXELS = 600_000
 
 
@@ -96,55 +97,13 @@ def pack(sizes):
     return best[1], best[2]
 
 
-def split_pages(places, sizes, sheet_size, page_pixels=None):
-    """Cuts a packed sheet into pages, each about `page_pixels` at most;
-    returns each page's rectangle (x, y, w, h) in the sheet and each frame's page.
-
-    The frames are split in two, again and again, by the upright or level
-    line that leaves the larger half smallest, until each part fits a page.
-    A page is the rectangle of its frames and one pixel more on each side
-    (or the sheet's edge), copied from the sheet, so every texel a frame's
-    edge samples is the one it sampled in the whole sheet: the pages draw the
-    same pixels. Pages may overlap (their shared pixels are copied into both)."""
+def bands(sheet_size, band_pixels=None):
+    """Row ranges [(top, bottom)] that cut a sheet into bands of about
+    `band_pixels` at most (one band when it is small). Bands are whole rows
+    of the sheet stacked again when loaded, so any rows will do: the texture
+    is the sheet, pixel for pixel."""
     W, H = sheet_size
-    page_pixels = page_pixels or PAGE_PIXELS
-    rects = [(x, y, w, h) for (x, y), (w, h) in zip(places, sizes)]
-
-    def box(ids):
-        x0 = max(0, min(rects[i][0] for i in ids) - 1)
-        y0 = max(0, min(rects[i][1] for i in ids) - 1)
-        x1 = min(W, max(rects[i][0] + rects[i][2] for i in ids) + 1)
-        y1 = min(H, max(rects[i][1] + rects[i][3] for i in ids) + 1)
-        return (x0, y0, x1 - x0, y1 - y0)
-
-    def area(b):
-        return b[2] * b[3]
-
-    def split(ids):
-        whole = box(ids)
-        if len(ids) == 1 or area(whole) <= page_pixels:
-            return [ids]
-        best = None
-        for axis in (0, 1):
-            order = sorted(ids, key=lambda i: (rects[i][axis], rects[i][1 - axis]))
-            for k in range(1, len(order)):
-                if rects[order[k]][axis] == rects[order[k - 1]][axis]:
-                    continue
-                a, b = order[:k], order[k:]
-                cost = (max(area(box(a)), area(box(b))), area(box(a)) + area(box(b)))
-                if best is None or cost < best[0]:
-                    best = (cost, a, b)
-        if best is None or best[0][0] >= area(whole):
-            return [ids]
-        return split(best[1]) + split(best[2])
-
-    if not rects or W * H <= page_pixels:
-        return [(0, 0, W, H)], [0] * len(rects)
-    parts = split(list(range(len(rects))))
-    # The page with the sheet's first frame first (its picture keeps the sheet's name), then top to bottom.
-    parts.sort(key=lambda ids: (min(ids) != 0, box(ids)[1], box(ids)[0]))
-    page_of = [0] * len(rects)
-    for p, ids in enumerate(parts):
-        for i in ids:
-            page_of[i] = p
-    return [box(ids) for ids in parts], page_of
+    band_pixels = band_pixels or PAGE_PIXELS
+    n = max(1, min(H, -(-W * H // band_pixels)))
+    cuts = [round(k * H / n) for k in range(n + 1)]
+    return [(cuts[k], cuts[k + 1]) for k in range(n)]
