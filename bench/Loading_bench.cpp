@@ -135,6 +135,7 @@ double loadAtlasesSeconds()
     int loaded = 0;
     // As the loading scene: a big atlas's picture in bands is known by its atlas, read first.
     for (const char* a : LoadingScene::kAtlases) readAtlasIfAny(frames, a, 0);
+    const auto read = std::chrono::steady_clock::now();
     cache->addImagesAsync(std::vector<std::string>(std::begin(LoadingScene::kTextures), std::end(LoadingScene::kTextures)),
                           [&](Texture2D*) { ++loaded; });
     frames->preloadFiles(std::vector<std::string>(std::begin(LoadingScene::kAtlases), std::end(LoadingScene::kAtlases)));
@@ -142,13 +143,19 @@ double loadAtlasesSeconds()
         MainThreadQueue::instance().waitForIdle();
         MainThreadQueue::instance().drain();
     }
+    const auto decoded = std::chrono::steady_clock::now();
     for (const char* a : LoadingScene::kAtlases) {
         std::string tex(a);
         tex.replace(tex.size() - 6, 6, ".png");
         frames->addSpriteFramesWithFile(a, cache->getTextureForKey(tex));
     }
     glFinish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto end = std::chrono::steady_clock::now();
+    if (std::getenv("SALON_BENCH_VERBOSE")) {
+        auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+        fprintf(stderr, "read atlases %.2f ms, loads %.2f ms, frames %.2f ms\n", ms(start, read), ms(read, decoded), ms(decoded, end));
+    }
+    return std::chrono::duration<double>(end - start).count();
 }
 
 // Both in turn each iteration, so a busy machine slows them alike; the time
