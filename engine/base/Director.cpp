@@ -214,7 +214,17 @@ void Director::mainLoop(float dt)
     if (!_holding) drawFrame();
     ++_totalFrames;
     AutoreleasePool::instance().clear();
-    if (_releaseAfterFrame && !_holding) releaseUnusedTextures();
+    if (_releaseAfterFrame) {
+        if (!_holding) {
+            releaseUnusedTextures();
+        } else if (_textureCache->deferredLoadsPending() == 0) {
+            // The scene shows next frame: the old one's pictures go now, in a
+            // frame that draws nothing, not in the new scene's first. The
+            // screen keeps its pixels; the renderer lets go of what it drew.
+            _renderer->forgetLastFrame();
+            releaseUnusedTextures();
+        }
+    }
     if (_purgeRequested) purge();
 }
 

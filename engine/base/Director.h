@@ -117,8 +117,9 @@ private:
     void dropScenes();
     // The scene waited for is shown from this frame on: touches and keys reach it.
     void endHold();
-    // After the frame that first showed a new scene: the pictures only the
-    // scene before it used go, and the trace gets what is left.
+    // After the frame that first showed a new scene (or the last one before
+    // a scene waited for shows): the pictures only the scene before it used
+    // go, and the trace gets what is left.
     void releaseUnusedTextures();
 
     std::unique_ptr<Scheduler> _scheduler;
