@@ -209,22 +209,21 @@ void Director::mainLoop(float dt)
     _scheduler->update(dt);
     _actionManager->update(dt);
     if (_nextScene) setNextScene();
-    // A scene waited for shows once its pictures are in; till then the screen keeps the last frame.
-    if (_holding && _textureCache->deferredLoadsPending() == 0) endHold();
+    // A scene waited for shows once its pictures are in; till then the screen
+    // keeps the last frame. The frame they are all in lets the old scene's
+    // pictures go, drawing nothing still; the next one shows the scene.
+    if (_holding && _textureCache->deferredLoadsPending() == 0) {
+        if (_releaseAfterFrame) {
+            _renderer->forgetLastFrame(); // the screen keeps its pixels; the renderer lets go of what it drew
+            releaseUnusedTextures();
+        } else {
+            endHold();
+        }
+    }
     if (!_holding) drawFrame();
     ++_totalFrames;
     AutoreleasePool::instance().clear();
-    if (_releaseAfterFrame) {
-        if (!_holding) {
-            releaseUnusedTextures();
-        } else if (_textureCache->deferredLoadsPending() == 0) {
-            // The scene shows next frame: the old one's pictures go now, in a
-            // frame that draws nothing, not in the new scene's first. The
-            // screen keeps its pixels; the renderer lets go of what it drew.
-            _renderer->forgetLastFrame();
-            releaseUnusedTextures();
-        }
-    }
+    if (_releaseAfterFrame && !_holding) releaseUnusedTextures();
     if (_purgeRequested) purge();
 }
 

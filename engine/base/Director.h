@@ -59,7 +59,8 @@ public:
     // As replaceScene, but the pictures the scene loads as it is built are
     // decoded on the loader threads: the screen keeps the last frame (and
     // touches and keys wait) until they are all in, a few frames at most,
-    // then shows the scene. Deterministic runs finish them within the frame.
+    // and one frame more in which the old scene's pictures go; then it shows
+    // the scene. Deterministic runs finish them within the frame.
     void replaceSceneWhenDecoded(Scene* scene);
     void pushScene(Scene* scene);
     // Pops the running scene; with one scene left, ends the game.
@@ -117,9 +118,9 @@ private:
     void dropScenes();
     // The scene waited for is shown from this frame on: touches and keys reach it.
     void endHold();
-    // After the frame that first showed a new scene (or the last one before
-    // a scene waited for shows): the pictures only the scene before it used
-    // go, and the trace gets what is left.
+    // After the frame that first showed a new scene (or, for a scene waited
+    // for, in the held frame its pictures are all in): the pictures only the
+    // scene before it used go, and the trace gets what is left.
     void releaseUnusedTextures();
 
     std::unique_ptr<Scheduler> _scheduler;

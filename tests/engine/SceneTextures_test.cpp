@@ -177,7 +177,11 @@ TEST_F(SceneTexturesTest, AScenePlacedWhenDecodedShowsOnceItsPicturesAreIn)
     tap(360, 640);
     EXPECT_EQ(touches, 0) << "nothing the player cannot see takes a touch";
 
-    MainThreadQueue::instance().waitForIdle(); // the loaders are done: the next frame shows the scene
+    MainThreadQueue::instance().waitForIdle(); // the loaders are done
+    step();
+    EXPECT_TRUE(director->isHoldingScene()) << "a frame more, drawing nothing, for the old scene's pictures to go";
+    EXPECT_EQ(cache()->getTextureForKey(red), nullptr);
+    EXPECT_EQ(pixelAt(360, 640), (testsupport::Pixel{255, 0, 0, 255})) << "the last frame stays";
     step();
     EXPECT_FALSE(director->isHoldingScene());
     EXPECT_EQ(pixelAt(360, 640), (testsupport::Pixel{0, 255, 0, 255}));
@@ -237,7 +241,7 @@ TEST_F(SceneTexturesTest, APictureDrawnWhileTheSceneIsBuiltIsFinishedFirst)
     Director::getInstance()->replaceSceneWhenDecoded(scene);
     step();
     MainThreadQueue::instance().waitForIdle();
-    step();
+    step(2);
     ASSERT_FALSE(Director::getInstance()->isHoldingScene());
     EXPECT_EQ(pixelAt(32, 32), (testsupport::Pixel{0, 0, 255, 255}));
 }
