@@ -17,6 +17,11 @@ public:
     bool initWithImage(Image* image);
     // Uploads raw premultiplied RGBA8 pixels (rows top to bottom); data may be null (uninitialised).
     bool initWithData(const void* rgba, int pixelsWide, int pixelsHigh);
+    // A texture of this size whose storage is made later (initWithData, with
+    // or without pixels): a picture still decoding, its size known from its
+    // file. False when the GPU cannot hold that size (logged).
+    bool initWithSize(int pixelsWide, int pixelsHigh);
+    bool hasStorage() const { return _name != 0; }
     // Copies `rows` rows of premultiplied RGBA8 pixels into the storage from row `y` down.
     void uploadRows(const void* rgba, int y, int rows);
     // Wraps a texture created elsewhere (a render target's); takes ownership.

@@ -286,12 +286,13 @@ std::shared_ptr<TextureCache::Load> TextureCache::startLoad(const std::string& f
         if (!sized) return nullptr;
         RefPtr<Texture2D> tex(new Texture2D());
         tex->release(); // the RefPtr's reference is the one
-        if (!tex->initWithData(nullptr, w, h)) return nullptr; // beyond the GPU (logged): the synchronous load fails alike
+        // Its storage is made in the frames that follow (making it takes as
+        // long as decoding a part of it on a software renderer), not while the scene is built.
+        if (!tex->initWithSize(w, h)) return nullptr; // beyond the GPU (logged): the synchronous load fails alike
         tex->setPath(filename);
         tex->setPending(true);
         _textures[filename] = tex;
         load->texture = tex;
-        load->storageTried = true;
         load->deferred = true;
         ++_deferredPending;
     }
@@ -495,6 +496,12 @@ void TextureCache::copyStrips(Load& load, int w, int h, std::vector<Load::Strip>
 void TextureCache::makeStorage(Load& load, int w, int h)
 {
     if (w <= 0 || h <= 0) return;
+    if (load.deferred) {
+        // The texture handed out already: its storage goes into it.
+        if (!load.storageTried && load.texture && !load.texture->hasStorage()) load.texture->initWithData(nullptr, w, h);
+        load.storageTried = true;
+        return;
+    }
     if (load.texture) {
         if (load.texture->getPixelsWide() == w && load.texture->getPixelsHigh() == h) return;
         load.texture = nullptr; // made for an older version of the file
@@ -552,12 +559,11 @@ void TextureCache::finish(const std::shared_ptr<Load>& load)
     RefPtr<Texture2D> filled = std::move(load->texture); // the GL thread lets go of it, whatever the outcome
     if (load->deferred) {
         // The scene holds this texture already: its pixels go in, whatever the outcome.
-        if (!(streamed && !broken)) {
-            if (!image || !filled->initWithImage(image.get())) {
-                // Undecodable: transparent rather than whatever the storage held.
-                std::vector<uint8_t> clear(size_t(filled->getPixelsWide()) * size_t(filled->getPixelsHigh()) * 4, 0);
-                filled->initWithData(clear.data(), filled->getPixelsWide(), filled->getPixelsHigh());
-            }
+        const bool filledIn = (streamed && !broken && filled->hasStorage()) || (!(streamed && !broken) && image && filled->initWithImage(image.get()));
+        if (!filledIn) {
+            // Undecodable: transparent rather than whatever the storage held (or none).
+            std::vector<uint8_t> clear(size_t(filled->getPixelsWide()) * size_t(filled->getPixelsHigh()) * 4, 0);
+            filled->initWithData(clear.data(), filled->getPixelsWide(), filled->getPixelsHigh());
         }
         filled->setPending(false);
         --_deferredPending;
@@ -611,7 +617,7 @@ void TextureCache::finishWhole(const std::shared_ptr<Load>& whole)
     RefPtr<Texture2D> tex(getTextureForKey(whole->key));
     RefPtr<Texture2D> filled = std::move(whole->texture);
     if (whole->deferred) {
-        if (whole->failed || !filled) {
+        if (whole->failed || !filled->hasStorage()) {
             // A band is missing: transparent rather than part of a picture.
             std::vector<uint8_t> clear(size_t(filled->getPixelsWide()) * size_t(filled->getPixelsHigh()) * 4, 0);
             filled->initWithData(clear.data(), filled->getPixelsWide(), filled->getPixelsHigh());
