@@ -62,9 +62,10 @@ public:
     int pendingAsyncLoads() const { return _asyncInFlight; }
 
     // ---- deferred loads ----
-    // Between begin and end, addImage() of a picture not yet cached makes its
-    // texture's storage from the file's header and hands the decode to the
-    // loaders (a file whose size cannot be read loads at once, as always).
+    // Between begin and end, addImage() of a picture not yet cached gives a
+    // texture of the size its file's header says, pending: the loaders decode
+    // it, and its storage is made in the frames that follow (a file whose
+    // size cannot be read loads at once, as always).
     void beginDeferredLoads() { ++_deferring; }
     void endDeferredLoads() { --_deferring; }
     // Deferred textures whose pixels are not all in yet.
@@ -125,8 +126,8 @@ private:
         bool failed = false;
     };
     // Main thread: queues the load of `filename` (its bands, for a picture in
-    // bands), with its storage made at once and its texture pending when
-    // `deferred`. Null when it cannot be loaded that way (size unknown, a band missing).
+    // bands); when `deferred`, its texture is handed out at once, pending.
+    // Null when it cannot be loaded that way (size unknown, a band missing).
     std::shared_ptr<Load> startLoad(const std::string& filename, bool deferred = false);
     void finishBand(const std::shared_ptr<Load>& band);
     void finishWhole(const std::shared_ptr<Load>& whole);
