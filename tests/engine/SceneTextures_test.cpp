@@ -140,12 +140,12 @@ TEST_F(SceneTexturesTest, LowMemoryLetsGoOfEverythingNotOnScreenAndAnAtlasComesB
     EXPECT_EQ(pixelAt(700, 700), (testsupport::Pixel{200, 10, 10, 255})) << "the screen is drawn as before";
 
     // A frame of the released atlas asked for: the atlas loads again.
-    EXPECT_TRUE(frames->hasSpriteFrame("Photo/baocun.png"));
-    SpriteFrame* f = frames->getSpriteFrameByName("Photo/baocun.png");
+    EXPECT_TRUE(frames->hasSpriteFrame("Photo/photo_icon.png"));
+    SpriteFrame* f = frames->getSpriteFrameByName("Photo/photo_icon.png");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->getTexture(), cache()->getTextureForKey("img/Photo.png"));
-    EXPECT_EQ(f->getRect(), Rect(0, 1102, 260, 96)) << "as the atlas places it";
-    EXPECT_NE(frames->getSpriteFrameByName("Photo/photo_icon.png"), nullptr) << "and all its frames";
+    EXPECT_EQ(f->getRect(), Rect(642, 0, 150, 150)) << "as the atlas places it";
+    EXPECT_NE(frames->getSpriteFrameByName("Photo/paizhaodi.png"), nullptr) << "and all its frames";
 }
 
 // Without waiting for the loaders (a window), the screen keeps the last
