@@ -6,10 +6,8 @@
 #include "promo/PromoLimits.h"
 #include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <set>
-#if !defined(__EMSCRIPTEN__) // the web build's transfer is in CFileDownFetch.cpp
-#include "engine/network/CurlLibrary.h"
-#endif
 
 using namespace eng;
 
@@ -38,22 +36,12 @@ CFileDown::CFileDown() : m_maxBytes(PromoLimits::kMaxIconBytes) {}
 void CFileDown::setStallTimeout(int seconds) { s_stallTimeout = seconds < 1 ? 1 : seconds; }
 void CFileDown::setTotalTimeout(int seconds) { s_totalTimeout = seconds < 1 ? 1 : seconds; }
 
-void CFileDown::cancel(Transfer& t)
-{
-    std::lock_guard<std::mutex> lock(t.lock);
-    t.cancelled = true;
-#if !defined(__EMSCRIPTEN__)
-    if (t.multi)
-        if (const CurlLibrary* lib = CurlLibrary::get()) lib->multi_wakeup(static_cast<CURLM*>(t.multi));
-#endif
-}
-
 bool CFileDown::cancelAll(double waitSeconds)
 {
     Running& r = running();
     std::unique_lock<std::mutex> lock(r.mutex);
     r.cancelled = true;
-    for (const auto& t : r.transfers) cancel(*t);
+    for (const auto& t : r.transfers) t->download->cancel();
     return r.none.wait_for(lock, std::chrono::duration<double>(waitSeconds), [&r] { return r.transfers.empty(); });
 }
 
@@ -88,7 +76,8 @@ void CFileDown::startDownload()
     m_transfer = std::make_shared<Transfer>();
     m_transfer->url = m_url;
     m_transfer->localPath = m_localPath;
-    m_transfer->maxBytes = m_maxBytes;
+    m_transfer->download = FileDownload::create(m_url, m_localPath + ".part",
+                                                {m_maxBytes, s_stallTimeout.load(), s_totalTimeout.load()});
     m_transfer->fileCheck = m_fileCheck;
     m_transfer->owner = this;
     m_transfer->ticket = MainThreadQueue::instance().beginNetworkWork();
@@ -96,117 +85,36 @@ void CFileDown::startDownload()
         Running& r = running();
         std::lock_guard<std::mutex> lock(r.mutex);
         r.transfers.insert(m_transfer);
-        if (r.cancelled) m_transfer->cancelled = true;
+        if (r.cancelled) m_transfer->download->cancel();
     }
-#if defined(__EMSCRIPTEN__)
-    run(m_transfer); // the browser runs the transfer itself and calls back on this thread
-#else
-    m_thread = std::make_unique<std::thread>(&CFileDown::run, m_transfer);
-    m_thread->detach();
-#endif
+    m_transfer->download->start([t = m_transfer](const FileDownload::Result& result) { finish(t, result); });
 }
 
-void CFileDown::downloadThread() { run(m_transfer); }
-
-// Both transfers (libcurl here, the browser's fetch in CFileDownFetch.cpp) write through this.
-size_t CFileDown::fileDataProcess(void* data, size_t size, size_t count, void* receiver)
+void CFileDown::finish(const std::shared_ptr<Transfer>& t, const FileDownload::Result& result)
 {
-    auto* t = static_cast<Transfer*>(receiver);
-    const size_t bytes = size * count;
-    if (t->cancelled || std::int64_t(bytes) > t->maxBytes - t->curDownSize) {
-        t->tooBig = !t->cancelled;
-        return 0; // the transfer ends with a write error
-    }
-    const size_t written = fwrite(data, size, count, t->file);
-    t->curDownSize += std::int64_t(written * size);
-    return written;
-}
-
-#if !defined(__EMSCRIPTEN__)
-
-void CFileDown::run(std::shared_ptr<Transfer> t)
-{
-    const std::string partial = t->localPath + ".part";
-    t->file = fopen(partial.c_str(), "wb");
-    if (!t->file) {
+    using Status = FileDownload::Status;
+    const std::string& partial = t->download->getPath();
+    int error = 0;
+    switch (result.status) {
+    case Status::Finished: break;
+    case Status::CannotOpenFile:
         log("error code:%d for download url:%s", -1, t->url.c_str());
-        return handBack(t, eDownError);
-    }
-    std::string unavailable;
-    const CurlLibrary* lib = CurlLibrary::get(&unavailable);
-    CURL* curl = lib ? lib->easy_init() : nullptr;
-    CURLM* multi = curl ? lib->multi_init() : nullptr;
-    if (!multi) {
-        if (curl) lib->easy_cleanup(curl);
-        fclose(t->file);
-        t->file = nullptr;
-        std::remove(partial.c_str());
-        if (lib)
+        return handBack(t, eDownError); // nothing was made
+    case Status::CannotStart:
+        if (result.detail.empty())
             log("error code:%d for download url:%s", -2, t->url.c_str());
         else
-            log("error code:%d for download url:%s (libcurl is unavailable: %s)", -2, t->url.c_str(), unavailable.c_str());
+            log("error code:%d for download url:%s (%s)", -2, t->url.c_str(), result.detail.c_str());
+        std::remove(partial.c_str());
         return handBack(t, eDownError);
+    case Status::Cancelled: error = -4; break;
+    case Status::TooBig: error = -5; break;
+    case Status::TransportFailed:
+    case Status::HttpError: error = result.code; break; // a redirect or any other non-2xx answer too
+    case Status::WriteFailed: error = -6; break;
     }
-    t->curl = curl;
-    lib->easy_setopt(curl, CURLOPT_URL, t->url.c_str());
-    lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CFileDown::fileDataProcess);
-    lib->easy_setopt(curl, CURLOPT_WRITEDATA, t.get());
-    lib->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    lib->easy_setopt(curl, CURLOPT_PROGRESSDATA, t.get());
-    // Progress is on, but without a function of ours libcurl prints its meter
-    // to stderr on every download: a silent one that lets the transfer go on.
-    lib->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, +[](void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return 0; });
-    lib->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    lib->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L); // a redirect is no icon
-    // A server that stops sending, trickles or sends without end must not hold the chain for ever.
-    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(s_stallTimeout.load()));
-    lib->easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    lib->easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(s_stallTimeout.load()));
-    lib->easy_setopt(curl, CURLOPT_TIMEOUT, long(s_totalTimeout.load()));
-    lib->easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t->maxBytes)); // refused up front when announced
-    lib->easy_setopt(curl, CURLOPT_FAILONERROR, 1L); // an error page is no icon
-    // A transfer engine of its own, so that cancel() can wake the wait at once.
-    CURLcode result = CURLE_FAILED_INIT;
-    if (lib->multi_add_handle(multi, curl) == CURLM_OK) {
-        {
-            std::lock_guard<std::mutex> lock(t->lock);
-            t->multi = multi;
-        }
-        for (;;) {
-            int active = 0;
-            if (t->cancelled || lib->multi_perform(multi, &active) != CURLM_OK) break;
-            int left = 0;
-            if (CURLMsg* msg = lib->multi_info_read(multi, &left); msg && msg->msg == CURLMSG_DONE) {
-                result = msg->data.result;
-                break;
-            }
-            if (!active) break;
-            lib->multi_poll(multi, nullptr, 0, 10000, nullptr); // shorter when libcurl's timers say so; cancel() wakes it
-        }
-        {
-            std::lock_guard<std::mutex> lock(t->lock);
-            t->multi = nullptr;
-        }
-        lib->multi_remove_handle(multi, curl);
-    }
-    long code = 0;
-    lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
-    lib->multi_cleanup(multi);
-    lib->easy_cleanup(curl);
-    t->curl = nullptr;
-    const bool flushed = fflush(t->file) == 0;
-    fclose(t->file);
-    t->file = nullptr;
-    int error = 0;
-    if (t->cancelled) error = -4;
-    else if (t->tooBig) error = -5;
-    else if (result != CURLE_OK) error = int(result);
-    else if (code < 200 || code >= 300) error = int(code); // a redirect or any other non-2xx answer
-    else if (!flushed || (t->fileCheck && !t->fileCheck(partial))) error = -6;
-    else if (std::rename(partial.c_str(), t->localPath.c_str()) != 0) error = -3;
+    if (!error && t->fileCheck && !t->fileCheck(partial)) error = -6;
+    else if (!error && std::rename(partial.c_str(), t->localPath.c_str()) != 0) error = -3;
     if (error) {
         log("error code:%d for download url:%s", error, t->url.c_str());
         std::remove(partial.c_str());
@@ -214,8 +122,6 @@ void CFileDown::run(std::shared_ptr<Transfer> t)
     }
     handBack(t, eDownFinished);
 }
-
-#endif
 
 void CFileDown::handleDownMessage(EDownMsgType type)
 {

@@ -1,8 +1,9 @@
 #pragma once
-// Downloads one address into one local file on a detached worker thread
-// (libcurl, TLS peer and host verified; in the browser its fetch, which needs
-// no worker) and reports the outcome on the main thread 1.0 s after the
-// transfer has finished: the finished or the error call-action.
+// Downloads one address into one local file through the engine's file
+// download (a detached worker with libcurl, TLS peer and host verified; in
+// the browser its fetch, which needs no worker) and reports the outcome on
+// the main thread 1.0 s after the transfer has finished: the finished or the
+// error call-action.
 //
 // The bytes go into "<local path>.part", renamed to the local path only when
 // the transfer succeeded with a 2xx answer and the owner's file check (if
@@ -16,21 +17,19 @@
 // cuts every transfer at once (the game's exit, a signal).
 //
 // Lifetime: the worker never touches the downloader itself, only a transfer
-// record they share (file, handle, address, byte count), so an owner may drop
+// record they share (the engine's transfer, address, byte count), so an owner may drop
 // the downloader at any time, at exit too: the transfer then runs out
 // unreported. Owners that go away first clear the call-actions.
 #include "engine/actions/ActionInstant.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
+#include "engine/network/FileDownload.h"
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 struct sGamesInfo;
 
@@ -54,11 +53,8 @@ public:
 
     // Stores the address and the file; starts at once when `start`.
     void download(const std::string& url, const std::string& localPath, bool start);
-    // Starts the worker (once).
+    // Starts the transfer (once).
     void startDownload();
-    void downloadThread();
-    // libcurl's write function: appends to the file, counts the bytes.
-    static size_t fileDataProcess(void* data, size_t size, size_t count, void* receiver);
     // The worker's outcome, handed to the main thread.
     void handleDownMessage(EDownMsgType type);
     void _onDownFinished(float dt);
@@ -66,7 +62,7 @@ public:
 
     const std::string& getDownUrl() const { return m_url; }
     // Bytes written (at most the byte cap); read it once the outcome has come.
-    int getCurDownSize() const { return m_transfer ? int(std::min<std::int64_t>(m_transfer->curDownSize, INT32_MAX)) : 0; }
+    int getCurDownSize() const { return m_transfer && m_transfer->download ? int(std::min<std::int64_t>(m_transfer->download->bytes(), INT32_MAX)) : 0; }
 
     // Bytes the file may have at most (default PromoLimits::kMaxIconBytes).
     void setMaxBytes(std::int64_t bytes) { m_maxBytes = bytes; }
@@ -88,33 +84,24 @@ public:
     // What the worker works on; shared with it, so it outlives the downloader if need be.
     struct Transfer {
         std::string url, localPath;
-        FILE* file = nullptr; // the worker's
-        void* curl = nullptr; // the worker's
-        std::int64_t curDownSize = 0; // written by the worker only
-        std::int64_t maxBytes = 0;
-        bool tooBig = false; // the worker's
+        std::shared_ptr<eng::FileDownload> download; // into "<local path>.part"
         std::function<bool(const std::string&)> fileCheck;
         CFileDown* owner = nullptr; // main thread only: null once the downloader is gone
         unsigned long long ticket = 0; // the MainThreadQueue's network work
-        // Cancelling: set from any thread; the worker's own transfer engine, woken under the lock.
-        std::mutex lock;
-        std::atomic<bool> cancelled{false};
-        void* multi = nullptr;
     };
 
 private:
     void disarm();
     void keepUntilNextFrame();
-    static void run(std::shared_ptr<Transfer> transfer);
+    // On the transfer's thread: the finished file checked and named, or removed.
+    static void finish(const std::shared_ptr<Transfer>& transfer, const eng::FileDownload::Result& result);
     static void handBack(std::shared_ptr<Transfer> transfer, EDownMsgType type);
-    static void cancel(Transfer& transfer);
     eng::RefPtr<eng::CallFunc> m_finishedCallback;
     eng::RefPtr<eng::CallFunc> m_errorCallback;
     int m_type = -1;
     std::string m_localPath;
     sGamesInfo* m_info = nullptr;
     std::string m_url;
-    std::unique_ptr<std::thread> m_thread;
     std::shared_ptr<Transfer> m_transfer;
     std::int64_t m_maxBytes;
     std::function<bool(const std::string&)> m_fileCheck;

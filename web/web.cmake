@@ -46,13 +46,16 @@ target_compile_definitions(webdeps INTERFACE SALON_HAVE_WEBP=1)
 # link): the first with the game, the others in the background.
 file(GLOB_RECURSE WEB_ASSET_FILES ${SALON_WEB_ASSETS}/*)
 
-file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
-# libcurl's back end and the EGL off-screen view have no place in a page.
-list(FILTER ENGINE_SOURCES EXCLUDE REGEX ".*/engine/(network/HttpClient|platform/GLViewHeadless)\\.cpp$")
+# The page's back ends (engine/sources.cmake): the canvas's view, the
+# browser's fetch, SDL2_mixer linked in.
+set(SALON_ENGINE_BACKENDS engine/platform/web engine/network/web engine/audio/web)
+include(${CMAKE_SOURCE_DIR}/engine/sources.cmake)
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/scene/*.cpp
   ${CMAKE_SOURCE_DIR}/guilib/*.cpp ${CMAKE_SOURCE_DIR}/scenes/*.cpp
-  ${CMAKE_SOURCE_DIR}/platform/*.cpp ${CMAKE_SOURCE_DIR}/promo/*.cpp
+  ${CMAKE_SOURCE_DIR}/platform/*.cpp ${CMAKE_SOURCE_DIR}/promo/*.cpp)
+# The page's toolkit: the desktop one's table with what a page does differently.
+file(GLOB TOOLKIT_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/toolkit/desktop/*.cpp ${CMAKE_SOURCE_DIR}/toolkit/web/*.cpp)
 set(SALON_PROMO_BASE_URL "http://127.0.0.1:8767" CACHE STRING "Base URL of the promotion server")
 # The page asks the promotion server at its own origin (+ "/promo") unless the build names one.
@@ -71,6 +74,9 @@ function(salon_web_build name threads)
   target_link_options(engine-${name} PUBLIC ${flags})
   target_link_libraries(engine-${name} PUBLIC webdeps)
 
+  add_library(toolkit-${name} STATIC ${TOOLKIT_SOURCES})
+  target_link_libraries(toolkit-${name} PUBLIC engine-${name})
+
   add_library(game-${name} STATIC ${GAME_SOURCES})
   target_compile_definitions(game-${name} PRIVATE SALON_PROMO_BASE_URL="${SALON_PROMO_BASE_URL}")
   target_include_directories(game-${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/guilib/Classes)
@@ -78,7 +84,7 @@ function(salon_web_build name threads)
 
   add_executable(${name} ${CMAKE_SOURCE_DIR}/web/WebMain.cpp)
   target_compile_definitions(${name} PRIVATE SALON_WEB_PROMO_URL="${SALON_WEB_PROMO_URL}")
-  target_link_libraries(${name} PRIVATE game-${name})
+  target_link_libraries(${name} PRIVATE game-${name} toolkit-${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX ".js")
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/salon-pre.js)
   target_link_options(${name} PRIVATE

@@ -1,8 +1,5 @@
 #include "engine/platform/GLView.h"
 #include "engine/base/Log.h"
-#include "engine/platform/GLViewHeadless.h"
-#include "engine/platform/GLViewWeb.h"
-#include "engine/platform/GLViewSDL.h"
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"
 #include <algorithm>
@@ -24,21 +21,6 @@ void bumpGLContextGeneration() { ++g_generation; }
 
 void GLView::setGLContextAttrs(const GLContextAttrs& attrs) { g_attrs = attrs; }
 GLContextAttrs GLView::getGLContextAttrs() { return g_attrs; }
-
-GLView* GLView::createWithRect(const std::string& title, const Rect& rect)
-{
-#if defined(__EMSCRIPTEN__)
-    return GLViewWeb::create(); // the page's canvas, whatever size it is shown at
-#else
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((display && *display) || (wayland && *wayland)) {
-        if (auto* v = GLViewSDL::create(title, int(rect.size.width), int(rect.size.height))) return v;
-        log("view: no window could be opened; drawing headless instead");
-    }
-    return GLViewHeadless::create(int(rect.size.width), int(rect.size.height));
-#endif
-}
 
 void GLView::setFrameSize(float w, float h)
 {

@@ -5,7 +5,7 @@
 #include "support/Singletons.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Trace.h"
-#include "engine/network/CurlLibrary.h"
+#include "engine/network/desktop/CurlLibrary.h"
 #include "engine/network/HttpClient.h"
 #include "support/LogCapture.h"
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the main thread one second after the transfer, and every failure (a folder
 // that does not exist, a refused or truncated transfer, no libcurl to load) is
 // reported.
-#include "engine/network/CurlLibrary.h"
+#include "engine/network/desktop/CurlLibrary.h"
 #include "promo/PromoTestSupport.h"
 #include <chrono>
 #include <cstdlib>

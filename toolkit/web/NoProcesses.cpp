@@ -1,7 +1,6 @@
 // A page starts no programs. The desktop toolkit's URL opener is linked into
 // the web build but never used there (the web toolkit opens pages itself);
 // its process start fails cleanly instead of being a missing symbol.
-#if defined(__EMSCRIPTEN__)
 #include <cerrno>
 #include <spawn.h>
 
@@ -10,4 +9,3 @@ extern "C" int posix_spawnp(pid_t*, const char*, const posix_spawn_file_actions_
 {
     return ENOSYS;
 }
-#endif

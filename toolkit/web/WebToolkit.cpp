@@ -1,4 +1,3 @@
-#if defined(__EMSCRIPTEN__)
 #include "toolkit/web/WebToolkit.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -116,4 +115,3 @@ eng::JavaResult WebToolkit::callStatic(const std::string& classPath, const std::
 }
 
 } // namespace toolkit
-#endif

@@ -1,27 +1,9 @@
+// The desktop opens SDL2_mixer when the first sound device opens, so a run
+// without sound never maps it or its decoder libraries.
 #include "engine/audio/MixerLibrary.h"
-#if !defined(__EMSCRIPTEN__)
 #include "engine/platform/LazyLibrary.h"
-#endif
 
 namespace eng {
-
-#if defined(__EMSCRIPTEN__)
-
-const MixerLibrary* MixerLibrary::get(std::string*)
-{
-    static const MixerLibrary linked = [] {
-        MixerLibrary table;
-#define ENG_MIXER_TAKE(slot, function) table.slot = &::function;
-        ENG_MIXER_FUNCTIONS(ENG_MIXER_TAKE)
-#undef ENG_MIXER_TAKE
-        return table;
-    }();
-    return &linked;
-}
-
-void MixerLibrary::setFile(const std::string&) {}
-
-#else
 
 namespace {
 bool fill(void* handle, const std::string&, MixerLibrary& table, std::string* error)
@@ -43,7 +25,5 @@ LazyLibrary<MixerLibrary>& library()
 const MixerLibrary* MixerLibrary::get(std::string* error) { return library().get(error); }
 
 void MixerLibrary::setFile(const std::string& file) { library().setFile(file); }
-
-#endif
 
 } // namespace eng

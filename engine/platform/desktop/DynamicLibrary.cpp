@@ -1,5 +1,5 @@
+// The desktop opens libcurl and SDL2_mixer when first needed; the web build links what it uses.
 #include "engine/platform/DynamicLibrary.h"
-#if !defined(__EMSCRIPTEN__) // the web build links what it uses
 #include <dlfcn.h>
 
 namespace eng {
@@ -27,4 +27,3 @@ void* DynamicLibrary::symbol(void* handle, const char* name, std::string* error)
 }
 
 } // namespace eng
-#endif

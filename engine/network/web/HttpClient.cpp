@@ -1,11 +1,11 @@
 // The web build's HTTP back end: the browser's fetch through emscripten_fetch
-// behind the same HttpClient interface as the libcurl one (HttpClient.cpp, which
-// the web build leaves out). The browser runs the transfers itself, so there is
-// no worker thread: each reply comes back on the main thread, is posted to the
-// MainThreadQueue like the other back end's, and the transfer is bracketed with
+// behind the same HttpClient interface as the desktop's libcurl one
+// (engine/network/desktop/HttpClient.cpp). The browser runs the transfers
+// itself, so there is no worker thread: each reply comes back on the main
+// thread, is posted to the MainThreadQueue like the other back end's, and the
+// transfer is bracketed with
 // beginWork()/endWork(). The browser follows redirects and verifies TLS; only
 // http and https addresses are sent.
-#if defined(__EMSCRIPTEN__)
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpReply.h"
 #include "engine/base/Log.h"
@@ -161,4 +161,3 @@ void HttpClient::send(HttpRequest* request)
 }
 
 } // namespace eng
-#endif

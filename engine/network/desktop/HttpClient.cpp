@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Trace.h"
-#include "engine/network/CurlLibrary.h"
+#include "engine/network/desktop/CurlLibrary.h"
 #include <algorithm>
 #include <cctype>
 #include <deque>

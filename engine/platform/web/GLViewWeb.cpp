@@ -1,4 +1,3 @@
-#if defined(__EMSCRIPTEN__)
 #include "engine/platform/GLViewWeb.h"
 #include "engine/base/Log.h"
 #include "engine/render/GL.h"
@@ -232,4 +231,3 @@ void GLViewWeb::pollEvents()
 }
 
 } // namespace eng
-#endif

@@ -1,5 +1,4 @@
-// The browser build decodes whole pictures only (no libpng there).
-#ifndef __EMSCRIPTEN__
+// The desktop's strip decoder, on libpng (the browser build decodes whole pictures only).
 #include "engine/render/PngRowReader.h"
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
@@ -139,4 +138,3 @@ bool PngRowReader::readRows(uint8_t* out, int rows)
 
 } // namespace eng
 
-#endif // __EMSCRIPTEN__

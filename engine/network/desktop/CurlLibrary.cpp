@@ -1,5 +1,4 @@
-#if !defined(__EMSCRIPTEN__) // the web build's HTTP is the browser's (HttpBackendFetch.cpp)
-#include "engine/network/CurlLibrary.h"
+#include "engine/network/desktop/CurlLibrary.h"
 #include "engine/platform/LazyLibrary.h"
 
 namespace eng {
@@ -31,4 +30,3 @@ const CurlLibrary* CurlLibrary::get(std::string* error) { return library().get(e
 void CurlLibrary::setFile(const std::string& file) { library().setFile(file); }
 
 } // namespace eng
-#endif
