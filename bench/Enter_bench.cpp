@@ -12,7 +12,7 @@
 // Run with a fixed LP_NUM_THREADS (llvmpipe's speed depends on it).
 #include "app/GameApplication.h"
 #include "bench/BenchView.h"
-#include "engine/render/GL.h"
+#include "engine/render/internal/GL.h"
 #include "scenes/front/HomeScene.h"
 #include <benchmark/benchmark.h>
 #include <algorithm>

@@ -3,7 +3,7 @@
 // its own begin/end as a finger stroke does, then one read-back of the result.
 // Run with a fixed LP_NUM_THREADS (llvmpipe's speed depends on it).
 #include "engine/engine.h"
-#include "engine/render/GL.h"
+#include "engine/render/internal/GL.h"
 #include "bench/BenchView.h"
 #include <benchmark/benchmark.h>
 

@@ -20,7 +20,7 @@
 // audio driver a player would have (SDL_AUDIODRIVER=dummy mixes in real time too).
 #include "app/GameApplication.h"
 #include "bench/BenchView.h"
-#include "engine/render/GL.h"
+#include "engine/render/internal/GL.h"
 #include "platform/CPlatformDelegate.h"
 #include "toolkit/desktop/DesktopToolkit.h"
 #include <SDL.h>

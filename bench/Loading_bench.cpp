@@ -17,8 +17,8 @@
 // anything. ratio = loading / that share.
 // Run with a fixed LP_NUM_THREADS (llvmpipe's speed depends on it).
 #include "engine/engine.h"
-#include "engine/render/GL.h"
-#include "engine/render/PngRowReader.h"
+#include "engine/render/internal/GL.h"
+#include "engine/render/internal/PngRowReader.h"
 #include "scenes/front/ChooseScene.h"
 #include "scenes/front/LoadingScene.h"
 #include "bench/BenchView.h"

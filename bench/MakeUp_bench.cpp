@@ -8,7 +8,7 @@
 // Run with a fixed LP_NUM_THREADS (llvmpipe's speed depends on it).
 #include "app/GameApplication.h"
 #include "bench/BenchView.h"
-#include "engine/render/GL.h"
+#include "engine/render/internal/GL.h"
 #include "gui/CanvasNode.h"
 #include "gui/MySprite.h"
 #include "gui/vaqUITableView.h"

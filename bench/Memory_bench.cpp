@@ -21,7 +21,7 @@
 // (SALON_GAME=<path> measures a copy of this build's instead of build/salon).
 // Run with a fixed LP_NUM_THREADS (llvmpipe's buffers depend on it).
 #include "engine/engine.h"
-#include "engine/render/GL.h"
+#include "engine/render/internal/GL.h"
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>

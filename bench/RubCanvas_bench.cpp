@@ -18,7 +18,7 @@
 // rasteriser's work is counted.
 // Run with a fixed LP_NUM_THREADS (llvmpipe's speed depends on it).
 #include "engine/engine.h"
-#include "engine/render/GL.h"
+#include "engine/render/internal/GL.h"
 #include "gui/CanvasNode.h"
 #include "bench/BenchView.h"
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // texture's size, so no GL context: a 2048 × 2048 texture (as large as any
 // atlas we generate) stands in.
 #include "engine/base/Plist.h"
-#include "engine/nodes/AtlasFrame.h"
+#include "engine/nodes/internal/AtlasFrame.h"
 #include "fuzz/FuzzSupport.h"
 #include <cmath>
 #include <string>

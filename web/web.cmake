@@ -70,6 +70,8 @@ function(salon_web_build name threads)
   endif()
   add_library(engine-${name} STATIC ${ENGINE_SOURCES} ${CMAKE_SOURCE_DIR}/web/StbImplementation.cpp)
   target_include_directories(engine-${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  # Its internal headers are its own (CMakeLists.txt: engine-internals).
+  target_compile_definitions(engine-${name} PRIVATE SALON_ENGINE_INTERNALS=1)
   target_compile_options(engine-${name} PUBLIC ${flags})
   target_link_options(engine-${name} PUBLIC ${flags})
   target_link_libraries(engine-${name} PUBLIC webdeps)

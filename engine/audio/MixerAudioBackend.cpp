@@ -1,4 +1,4 @@
-#include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/internal/MixerAudioBackend.h"
 #include "engine/base/Log.h"
 #include <SDL.h>
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/nodes/StatsOverlay.h"
 #include "engine/platform/GLView.h"
-#include "engine/render/GL.h"
+#include "engine/render/internal/GL.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"

@@ -102,6 +102,8 @@ struct Color4F {
 // GL blend factors (GLenum values), kept as plain numbers so headers need no GL.
 struct BlendFunc {
     static constexpr unsigned kSameAsColour = ~0u;
+    // The factors the game names (GL_ZERO, GL_ONE, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA).
+    static constexpr unsigned kZero = 0, kOne = 1, kSrcAlpha = 0x0302, kOneMinusSrcAlpha = 0x0303;
     unsigned src = 1;      // GL_ONE
     unsigned dst = 0x0303; // GL_ONE_MINUS_SRC_ALPHA
     // Factors of the alpha channel where they differ from the colour's.

@@ -1,4 +1,6 @@
 #pragma once
+// The public face of engine/base/: what the game may include, all at once
+// here or header by header.
 #include "engine/base/AssetPacks.h"
 #include "engine/base/AtomicFile.h"
 #include "engine/base/AutoreleasePool.h"
@@ -12,6 +14,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Scheduler.h"
+#include "engine/base/Threads.h"
 #include "engine/base/Trace.h"
 #include "engine/base/Types.h"
 #include "engine/base/UserDefault.h"

@@ -1,4 +1,6 @@
 #pragma once
+// The public face of engine/events/: what the game may include, all at once
+// here or header by header.
 #include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"

@@ -1,4 +1,4 @@
-#include "engine/network/HttpReply.h"
+#include "engine/network/internal/HttpReply.h"
 #include "engine/base/Trace.h"
 #include "engine/network/HttpResponse.h"
 

@@ -1,4 +1,4 @@
-#include "engine/nodes/AtlasFrame.h"
+#include "engine/nodes/internal/AtlasFrame.h"
 #include "engine/base/Log.h"
 #include "engine/base/Plist.h"
 

@@ -1,6 +1,6 @@
 #include "engine/nodes/ClippingNode.h"
 #include "engine/base/Log.h"
-#include "engine/render/GL.h"
+#include "engine/render/internal/GL.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {

@@ -3,7 +3,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Plist.h"
-#include "engine/render/GL.h"
+#include "engine/render/internal/GL.h"
 #include "engine/render/TextureCache.h"
 #include <algorithm>
 #include <cfloat>

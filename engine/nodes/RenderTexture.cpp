@@ -5,7 +5,7 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/Threads.h"
-#include "engine/render/GL.h"
+#include "engine/render/internal/GL.h"
 #include "engine/render/Image.h"
 #include <algorithm>
 #include <cerrno>

@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Plist.h"
-#include "engine/nodes/AtlasFrame.h"
+#include "engine/nodes/internal/AtlasFrame.h"
 #include "engine/render/TextureCache.h"
 #include "engine/base/Director.h"
 

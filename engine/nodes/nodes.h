@@ -1,4 +1,7 @@
 #pragma once
+// The public face of engine/nodes/: what the game may include, all at once
+// here or header by header. Its internal/ is the engine's own: those headers do
+// not compile outside it.
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Node.h"

@@ -1,6 +1,6 @@
 #include "engine/platform/GLView.h"
 #include "engine/base/Log.h"
-#include "engine/render/GL.h"
+#include "engine/render/internal/GL.h"
 #include "engine/render/Image.h"
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 #include "engine/render/GLProgramState.h"
-#include "engine/render/GL.h"
+#include "engine/render/internal/GL.h"
 
 namespace eng {
 unsigned glContextGeneration();

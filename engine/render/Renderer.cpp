@@ -1,5 +1,5 @@
 #include "engine/render/Renderer.h"
-#include "engine/render/GL.h"
+#include "engine/render/internal/GL.h"
 #include <algorithm>
 #include <cstddef>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "engine/render/Texture2D.h"
 #include "engine/base/Log.h"
-#include "engine/render/GL.h"
+#include "engine/render/internal/GL.h"
 #include "engine/render/Image.h"
 #include "engine/base/RefPtr.h"
 #include <atomic>

@@ -4,7 +4,7 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Threads.h"
 #include "engine/render/Image.h"
-#include "engine/render/PngRowReader.h"
+#include "engine/render/internal/PngRowReader.h"
 #include <algorithm>
 #if defined(__GLIBC__)
 #include <malloc.h>

@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
-#include "engine/ui/ZoomTo.h"
+#include "engine/ui/internal/ZoomTo.h"
 
 namespace eng::ui {
 

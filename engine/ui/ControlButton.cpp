@@ -1,5 +1,5 @@
 #include "engine/ui/ControlButton.h"
-#include "engine/ui/ZoomTo.h"
+#include "engine/ui/internal/ZoomTo.h"
 #include <algorithm>
 
 namespace eng {

@@ -2,7 +2,7 @@
 #include "engine/base/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
-#include "engine/render/GL.h"
+#include "engine/render/internal/GL.h"
 #include "engine/render/Renderer.h"
 #include <algorithm>
 #include <cmath>

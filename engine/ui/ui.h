@@ -1,5 +1,7 @@
 #pragma once
-// The ui controls: push buttons, control buttons, scroll and table views.
+// The public face of engine/ui/: what the game may include, all at once
+// here or header by header. Its internal/ is the engine's own: those headers do
+// not compile outside it.
 #include "engine/ui/Button.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/ControlButton.h"

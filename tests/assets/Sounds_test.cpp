@@ -1,6 +1,6 @@
 // Every packaged sound decodes through the audio engine's mixer backend and
 // lasts a sane time: the tune is long enough to loop gently, effects are short.
-#include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/internal/MixerAudioBackend.h"
 #include "engine/base/FileUtils.h"
 #include <gtest/gtest.h>
 

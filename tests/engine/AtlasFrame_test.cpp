@@ -1,7 +1,7 @@
 // Reading an atlas's frames without a texture: what a damaged file may say
 // about a frame's untrimmed size and offset.
 #include "engine/base/Plist.h"
-#include "engine/nodes/AtlasFrame.h"
+#include "engine/nodes/internal/AtlasFrame.h"
 #include "support/LogCapture.h"
 #include <gtest/gtest.h>
 

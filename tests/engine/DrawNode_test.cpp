@@ -1,7 +1,7 @@
 // Draw node: filled shapes land where they are drawn, in premultiplied colour,
 // and the eraser brush (blend ONE/ZERO, colour 0) punches exact discs.
 #include "support/HeadlessTest.h"
-#include "engine/render/GL.h"
+#include "engine/render/internal/GL.h"
 
 using namespace eng;
 using testsupport::HeadlessTest;

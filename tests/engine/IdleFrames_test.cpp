@@ -1,7 +1,7 @@
 // Still frames: a frame that would draw what the screen already shows is not
 // submitted, and the framebuffer keeps the right pixels; any change to what is
 // drawn (a node, a colour, a uniform, a text, a render target) is submitted.
-#include "engine/render/GL.h"
+#include "engine/render/internal/GL.h"
 #include "support/HeadlessTest.h"
 #include <functional>
 #include <string>

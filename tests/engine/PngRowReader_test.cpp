@@ -1,7 +1,7 @@
 // Pictures decoded in strips: the same premultiplied bytes as the whole-picture
 // decoder for every atlas and every kind of PNG taken, the strips landing at
 // their rows of the texture, and a file broken off mid-way loading as null.
-#include "engine/render/PngRowReader.h"
+#include "engine/render/internal/PngRowReader.h"
 #include "scenes/front/LoadingScene.h"
 #include "support/HeadlessTest.h"
 #include "support/LogCapture.h"

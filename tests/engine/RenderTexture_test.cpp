@@ -3,7 +3,7 @@
 // later frame with the completion on the main thread.
 #include "support/HeadlessTest.h"
 #include "support/WithoutThreads.h"
-#include "engine/render/GL.h"
+#include "engine/render/internal/GL.h"
 #include <filesystem>
 #include <optional>
 #include <thread>

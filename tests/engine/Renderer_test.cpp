@@ -1,5 +1,5 @@
 // Drawing: batching into draw calls, colours and sprites read back as pixels.
-#include "engine/render/GL.h"
+#include "engine/render/internal/GL.h"
 #include "support/HeadlessTest.h"
 #include "support/LogCapture.h"
 #include <stb/stb_image_write.h>

@@ -3,7 +3,7 @@
 // build is reported and the sprite keeps drawing with the default program.
 #include "support/HeadlessTest.h"
 #include "support/LogCapture.h"
-#include "engine/render/GL.h"
+#include "engine/render/internal/GL.h"
 #include <string>
 #include <vector>
 

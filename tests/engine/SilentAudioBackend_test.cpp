@@ -2,7 +2,7 @@
 // backend that answers like a device playing every file, and the trace of the
 // requests is the same as over any other backend.
 #include "engine/audio/RecordingAudioBackend.h"
-#include "engine/audio/SilentAudioBackend.h"
+#include "engine/audio/internal/SilentAudioBackend.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"

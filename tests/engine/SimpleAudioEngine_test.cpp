@@ -2,7 +2,7 @@
 // played again, stopAllEffects ends looping effects, missing files are silent
 // and logged, every request reaches the trace; and one smoke test of the real
 // SDL2_mixer backend on the dummy driver.
-#include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/internal/MixerAudioBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/FileUtils.h"

@@ -7,7 +7,7 @@
 #include "support/GameTest.h"
 #include "support/HeadlessTest.h"
 #include <cstdlib>
-#include "engine/render/GL.h"
+#include "engine/render/internal/GL.h"
 
 using namespace eng;
 

@@ -1,7 +1,7 @@
 // The rub canvas, read back from the frame: rubs punch transparent discs of
 // the brush radius, an attached top picture shows exactly in them, commits
 // merge it for good, onChangeTopImage throws it away, and the edge rules.
-#include "engine/render/GL.h"
+#include "engine/render/internal/GL.h"
 #include "gui/CanvasNode.h"
 #include "GuiTestSupport.h"
 #include "support/HeadlessTest.h"

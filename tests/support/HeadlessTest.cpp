@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <ostream>
 #include <unistd.h>
-#include "engine/render/GL.h"
+#include "engine/render/internal/GL.h"
 
 using namespace eng;
 

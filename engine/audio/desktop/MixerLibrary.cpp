@@ -1,7 +1,7 @@
 // The desktop opens SDL2_mixer when the first sound device opens, so a run
 // without sound never maps it or its decoder libraries.
-#include "engine/audio/MixerLibrary.h"
-#include "engine/platform/LazyLibrary.h"
+#include "engine/audio/internal/MixerLibrary.h"
+#include "engine/platform/internal/LazyLibrary.h"
 
 namespace eng {
 

@@ -1,5 +1,5 @@
 // The web build links SDL2_mixer: the table is its functions.
-#include "engine/audio/MixerLibrary.h"
+#include "engine/audio/internal/MixerLibrary.h"
 
 namespace eng {
 

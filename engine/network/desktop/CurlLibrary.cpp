@@ -1,5 +1,5 @@
 #include "engine/network/desktop/CurlLibrary.h"
-#include "engine/platform/LazyLibrary.h"
+#include "engine/platform/internal/LazyLibrary.h"
 
 namespace eng {
 

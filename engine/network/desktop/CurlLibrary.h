@@ -1,4 +1,7 @@
 #pragma once
+#if !defined(SALON_ENGINE_INTERNALS)
+#error "engine/network/desktop/CurlLibrary.h is the engine's own: HTTP goes through engine/network/network.h (HttpClient, FileDownload)"
+#endif
 // The libcurl functions the game calls, found in the library the first time
 // an HTTP request or a download needs them (the launch's promotion request,
 // in practice). libcurl brings its TLS stack and a dozen protocol libraries

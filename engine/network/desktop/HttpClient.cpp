@@ -1,5 +1,5 @@
 #include "engine/network/HttpClient.h"
-#include "engine/network/HttpReply.h"
+#include "engine/network/internal/HttpReply.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Trace.h"

@@ -7,7 +7,7 @@
 // beginWork()/endWork(). The browser follows redirects and verifies TLS; only
 // http and https addresses are sent.
 #include "engine/network/HttpClient.h"
-#include "engine/network/HttpReply.h"
+#include "engine/network/internal/HttpReply.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Trace.h"

@@ -1,5 +1,5 @@
 // The desktop opens libcurl and SDL2_mixer when first needed; the web build links what it uses.
-#include "engine/platform/DynamicLibrary.h"
+#include "engine/platform/internal/DynamicLibrary.h"
 #include <dlfcn.h>
 
 namespace eng {

@@ -1,6 +1,6 @@
 #include "engine/platform/GLViewHeadless.h"
 #include "engine/base/Log.h"
-#include "engine/render/GL.h"
+#include "engine/render/internal/GL.h"
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "engine/platform/GLViewSDL.h"
 #include "engine/base/Log.h"
-#include "engine/render/GL.h"
+#include "engine/render/internal/GL.h"
 #include <SDL2/SDL.h>
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 #include "engine/platform/GLViewWeb.h"
 #include "engine/base/Log.h"
-#include "engine/render/GL.h"
+#include "engine/render/internal/GL.h"
 #include <cmath>
 #include <cstring>
 #include <deque>

@@ -1,5 +1,5 @@
 // The desktop's strip decoder, on libpng (the browser build decodes whole pictures only).
-#include "engine/render/PngRowReader.h"
+#include "engine/render/internal/PngRowReader.h"
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include <csetjmp>

@@ -1,5 +1,4 @@
 #include "gui/CanvasNode.h"
-#include "engine/render/GL.h"
 #include <cmath>
 
 using namespace eng;
@@ -75,7 +74,7 @@ bool CanvasNode::initWithSprite(Sprite* sprite, int type)
     // Source one, destination zero with a transparent colour: the disc replaces
     // the canvas pixels by transparent ones instead of blending over them.
     _eraser = makeDisc(Color4F(0, 0, 0, 0));
-    _eraser->setBlendFunc(BlendFunc{GL_ONE, GL_ZERO});
+    _eraser->setBlendFunc(BlendFunc{BlendFunc::kOne, BlendFunc::kZero});
 
     const int w = int(_contentSize.width), h = int(_contentSize.height);
     const Vec2 centre(_contentSize.width / 2, _contentSize.height / 2);
@@ -142,8 +141,8 @@ void CanvasNode::flushRubs()
         // so the canvas holds the picture premultiplied and shows it as the
         // picture itself would look drawn over what lies behind.
         BlendFunc blend = _topSprite->getBlendFunc();
-        blend.srcAlpha = GL_ONE;
-        blend.dstAlpha = GL_ONE_MINUS_SRC_ALPHA;
+        blend.srcAlpha = BlendFunc::kOne;
+        blend.dstAlpha = BlendFunc::kOneMinusSrcAlpha;
         for (const Vec2& p : _queuedRubs) {
             _eraser->setPosition(p);
             _eraser->visit(renderer(), AffineTransform::IDENTITY);

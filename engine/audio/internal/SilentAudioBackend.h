@@ -1,4 +1,7 @@
 #pragma once
+#if !defined(SALON_ENGINE_INTERNALS)
+#error "engine/audio/internal/SilentAudioBackend.h is the engine's own: include engine/audio/audio.h (SimpleAudioEngine picks its back end)"
+#endif
 // The audio backend of headless runs: opens no device and decodes nothing,
 // so a run with nobody listening neither starts SDL's audio thread nor waits
 // for it at exit. It answers as a device that plays every file it is given:

@@ -1,4 +1,7 @@
 #pragma once
+#if !defined(SALON_ENGINE_INTERNALS)
+#error "engine/audio/internal/MixerAudioBackend.h is the engine's own: include engine/audio/audio.h (SimpleAudioEngine picks its back end)"
+#endif
 // The audio backend on SDL2_mixer: music through Mix_Music (MP3, OGG, WAV),
 // effects as decoded chunks on mixer channels. It brings up SDL's audio
 // subsystem itself and takes it down again; SDL's video belongs to the window.
@@ -9,7 +12,7 @@
 // other than 1 plays at 1 (logged once). The mixer library itself is loaded
 // by the first open() (MixerLibrary).
 #include "engine/audio/AudioBackend.h"
-#include "engine/audio/MixerLibrary.h"
+#include "engine/audio/internal/MixerLibrary.h"
 #include <map>
 #include <memory>
 #include <vector>

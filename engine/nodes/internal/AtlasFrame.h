@@ -1,4 +1,7 @@
 #pragma once
+#if !defined(SALON_ENGINE_INTERNALS)
+#error "engine/nodes/internal/AtlasFrame.h is the engine's own: atlases are read by SpriteFrameCache: include engine/nodes/nodes.h"
+#endif
 // The frames an atlas property list describes, read without a texture: the
 // texture's size is all the reading needs (a frame outside it is skipped).
 #include "engine/base/Types.h"

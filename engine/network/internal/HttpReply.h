@@ -1,4 +1,7 @@
 #pragma once
+#if !defined(SALON_ENGINE_INTERNALS)
+#error "engine/network/internal/HttpReply.h is the engine's own: include engine/network/network.h"
+#endif
 // What a transfer came to, and its hand-over to the request's callback: the
 // same for every back end of the HTTP client.
 #include "engine/network/HttpRequest.h"

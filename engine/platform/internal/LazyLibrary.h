@@ -1,11 +1,14 @@
 #pragma once
+#if !defined(SALON_ENGINE_INTERNALS)
+#error "engine/platform/internal/LazyLibrary.h is the engine's own: include engine/platform/platform.h"
+#endif
 // A table of one library's functions, filled the first time get() asks for
 // it, from a file tests can change (setFile) to reach the game's fallbacks.
 // Each file is loaded once: a failed load keeps its reason and is not tried
 // again. Any thread. Make one with new and never destroy it: threads still at
 // work when the process exits (an HTTP transfer, the sound device) call
 // through the table.
-#include "engine/platform/DynamicLibrary.h"
+#include "engine/platform/internal/DynamicLibrary.h"
 #include <map>
 #include <memory>
 #include <mutex>

@@ -1,4 +1,7 @@
 #pragma once
+#if !defined(SALON_ENGINE_INTERNALS)
+#error "engine/ui/internal/ZoomTo.h is the engine's own: include engine/ui/ui.h"
+#endif
 // Internal to engine/ui (not part of ui.h): the press zoom of the buttons.
 //
 // The buttons need a scale animation before the engine has a general

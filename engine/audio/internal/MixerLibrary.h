@@ -1,4 +1,7 @@
 #pragma once
+#if !defined(SALON_ENGINE_INTERNALS)
+#error "engine/audio/internal/MixerLibrary.h is the engine's own: include engine/audio/audio.h (SimpleAudioEngine picks its back end)"
+#endif
 // The SDL2_mixer functions the audio engine calls, found in the library when
 // the first sound device opens. The mixer links a decoder library per format
 // (and those their own dependencies); a headless run, which never opens a

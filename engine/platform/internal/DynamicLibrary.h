@@ -1,4 +1,7 @@
 #pragma once
+#if !defined(SALON_ENGINE_INTERNALS)
+#error "engine/platform/internal/DynamicLibrary.h is the engine's own: include engine/platform/platform.h"
+#endif
 // Opens a shared library by file name and finds its functions, for libraries
 // the game needs only now and then (HTTP, the sound device): left out of the
 // executable's links, they cost no memory in a run that never uses them.

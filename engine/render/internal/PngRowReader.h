@@ -1,4 +1,7 @@
 #pragma once
+#if !defined(SALON_ENGINE_INTERNALS)
+#error "engine/render/internal/PngRowReader.h is the engine's own: pictures are decoded by the texture cache: include engine/render/render.h"
+#endif
 // A PNG decoded a few rows at a time into RGBA8, each row premultiplied as it
 // comes: a big picture goes to the GPU in strips, with no full-size copy of it
 // in memory. Takes the common kinds (8-bit RGBA, RGB, grey, grey with alpha,
