@@ -3,7 +3,11 @@
 // assets as resource root, the log kept quiet. Created once per process.
 // Unchanged frames are drawn anyway: a benchmark times the drawing of the
 // frames it repeats (Idle_bench turns the skipping back on to measure it).
-#include "engine/engine.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/platform/GLViewHeadless.h"
+#include "engine/render/Renderer.h"
 
 inline eng::GLViewHeadless* benchView()
 {

@@ -2,6 +2,8 @@
 #include "gui/vaqUISpriteEx.h"
 #include "promo/CAdPopView.h"
 #include "promo/CMyGamesManager.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/Scene.h"
 
 using namespace eng;
 

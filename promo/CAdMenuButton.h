@@ -8,7 +8,7 @@
 // when the button enters the stage, never on a scene about to go: so the
 // pop-up opens by itself in every run whose list is ready, however the list's
 // arrival and the scene change fall.
-#include "engine/engine.h"
+#include "engine/nodes/Node.h"
 #include <string>
 
 class vaqUISpriteEx;

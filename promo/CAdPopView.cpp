@@ -1,5 +1,6 @@
 #include "promo/CAdPopView.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/Director.h"
 #include "gui/vaqUIButton.h"
 #include "gui/vaqUiGlobalData.h"
 #include "platform/CPlatformDelegate.h"

@@ -13,6 +13,9 @@
 // kNameMinFontSize, then cut with an ellipsis. A store address the game does
 // not open (PromoReply::isStoreAddress) makes the install button do nothing.
 #include "engine/base/RefPtr.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
 #include "gui/vaqUIDialog.h"
 
 class vaqUIButton;

@@ -4,6 +4,8 @@
 #include "platform/CPlatformDelegate.h"
 #include "promo/CRateDialog.h"
 #include "scene/vaqNodeUtils.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/UserDefault.h"
 
 using namespace eng;
 

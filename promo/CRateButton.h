@@ -3,8 +3,12 @@
 // ("RunTimes", up to 5): from the fifth of a day on it opens the rate prompt
 // by itself, once per day and never after "noShowAgain"; otherwise it shows an
 // interstitial. A tap opens the prompt any time.
-#include "engine/engine.h"
+#include "engine/nodes/Node.h"
 #include <string>
+
+namespace eng {
+class Sprite;
+} // namespace eng
 
 class vaqUISpriteEx;
 

@@ -2,6 +2,9 @@
 #include "gui/vaqUISpriteEx.h"
 #include "platform/CPlatformDelegate.h"
 #include "scene/vaqNodeUtils.h"
+#include "engine/base/Director.h"
+#include "engine/base/UserDefault.h"
+#include "engine/render/TextureCache.h"
 
 using namespace eng;
 

@@ -5,6 +5,10 @@
 #include "platform/CPlatformDelegate.h"
 #include "scene/vaqNodeUtils.h"
 #include <cstdlib>
+#include "engine/base/Director.h"
+#include "engine/events/Event.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/EventDispatcher.h"
 
 using namespace eng;
 

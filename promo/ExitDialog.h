@@ -3,8 +3,12 @@
 // picture of one of three other games of the maker (chosen at random; a tap
 // opens its store page), the localised question, quit and back. While it is
 // open it takes every touch.
-#include "engine/engine.h"
+#include "engine/nodes/Layer.h"
 #include <functional>
+
+namespace eng {
+class EventListenerTouchOneByOne;
+} // namespace eng
 
 class vaqUIButton;
 

@@ -1,5 +1,9 @@
 #include "scene/CSceneEx.h"
 #include <climits>
+#include "engine/base/Director.h"
+#include "engine/events/EventListener.h"
+#include "engine/nodes/Layer.h"
+#include "engine/events/EventDispatcher.h"
 
 using namespace eng;
 

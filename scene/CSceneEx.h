@@ -2,9 +2,17 @@
 // Base of every game scene: the hardware back and menu keys as onkeyBack and
 // onKeyMenu, an active flag that is true while the scene is on stage, and an
 // optional full-screen background colour layer behind everything.
-#include "engine/engine.h"
+#include "engine/events/Event.h"
+#include "engine/nodes/Scene.h"
 #include <list>
 #include <string>
+
+namespace eng {
+class EventListenerKeyboard;
+class EventListenerTouchOneByOne;
+class LayerColor;
+class Touch;
+} // namespace eng
 
 class CSceneEx : public eng::Scene {
 public:

@@ -11,6 +11,11 @@
 #include <cmath>
 #include <cstdio>
 #include <vector>
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
+#include "engine/base/UserDefault.h"
+#include "engine/events/Touch.h"
+#include "engine/events/EventDispatcher.h"
 
 using namespace eng;
 using TouchEventType = ui::Widget::TouchEventType;

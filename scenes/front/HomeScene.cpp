@@ -9,6 +9,7 @@
 #include "scenes/makeup/DressUpScene.h"
 #include "scenes/makeup/MakeUpScene.h"
 #include "scenes/spa/SPAScene.h"
+#include "engine/base/Director.h"
 
 using namespace eng;
 

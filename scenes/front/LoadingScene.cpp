@@ -7,6 +7,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "engine/base/AssetPacks.h"
+#include "engine/base/Director.h"
+#include "engine/base/Trace.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 
 using namespace eng;
 

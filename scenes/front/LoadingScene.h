@@ -13,6 +13,7 @@
 #include "scene/CSceneEx.h"
 #include <functional>
 #include <string>
+#include "engine/render/Texture2D.h"
 
 class LoadingScene : public CSceneEx {
 public:

@@ -7,6 +7,11 @@
 #include "scene/vaqNodeUtils.h"
 #include "scenes/makeup/ShowToast.h"
 #include <algorithm>
+#include "engine/base/Director.h"
+#include "engine/base/UserDefault.h"
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
 
 using namespace eng;
 

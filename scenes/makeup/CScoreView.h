@@ -11,6 +11,7 @@
 // later frame, and only then is the album copy tried. That completion holds
 // nothing of the view, so leaving the finale meanwhile is safe.
 #include "engine/base/RefPtr.h"
+#include "engine/nodes/Sprite.h"
 #include "gui/vaqUIDialog.h"
 #include <string>
 

@@ -4,6 +4,8 @@
 #include "app/GameData.h"
 #include "app/PriceDataManager.h"
 #include "engine/ui/Button.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
 #include "gui/MySprite.h"
 #include "gui/vaqUITableView.h"
 #include "scene/vaqNodeUtils.h"

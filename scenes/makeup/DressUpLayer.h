@@ -5,7 +5,7 @@
 // the doll at once. A skirt replaces jacket and trousers; a jacket or
 // trousers replace the skirt (with the basic "_0" piece for the other half).
 // Next opens the red carpet, back returns home.
-#include "engine/engine.h"
+#include "engine/nodes/Layer.h"
 #include "engine/ui/Widget.h"
 #include <array>
 #include <functional>

@@ -7,7 +7,7 @@
 //
 // Categories: 1 hair style, 2 hair colour, 3 skirt, 4 jacket, 5 trousers,
 // 6 necklace, 7 earrings, 8 shoes.
-#include "engine/engine.h"
+#include "engine/nodes/Sprite.h"
 #include <functional>
 
 class MySprite;

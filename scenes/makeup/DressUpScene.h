@@ -9,6 +9,7 @@
 // before it enters: setSaveState(true), then onSaveStateHandleNumber(...).
 // The back key does nothing here.
 #include "engine/base/RefPtr.h"
+#include "engine/nodes/Sprite.h"
 #include "scene/CSceneEx.h"
 #include <array>
 #include <utility>

@@ -2,6 +2,9 @@
 #include "app/Audio.h"
 #include "platform/CPlatformDelegate.h"
 #include "scenes/makeup/CScoreView.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Scene.h"
 
 using namespace eng;
 

@@ -8,9 +8,14 @@
 //
 // A plain member of its layer: it schedules on the layer and adds the flash
 // to it, so both stop with the layer.
-#include "engine/engine.h"
 #include <string>
 #include <vector>
+
+namespace eng {
+class Layer;
+class LayerColor;
+class Node;
+} // namespace eng
 
 class FinalePhoto {
 public:

@@ -13,6 +13,10 @@
 #include "scenes/makeup/ShaderSprite.h"
 #include "scenes/makeup/ShowLayer.h"
 #include "engine/ui/Button.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
+#include "engine/events/Touch.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include <cstdio>
 #include <string>
 

@@ -27,10 +27,15 @@
 //
 // The drag callbacks are the list items' hooks; the layer has no touch
 // listener of its own. Paging is ignored while a drag runs.
-#include "engine/engine.h"
+#include "engine/nodes/Layer.h"
 #include "engine/ui/Widget.h"
 #include <array>
 #include <utility>
+
+namespace eng {
+class Sprite;
+class Touch;
+} // namespace eng
 
 class CanvasNode;
 class MySprite;

@@ -11,8 +11,13 @@
 //
 // Categories: 1 hair, 2 eyebrow, 3 eyelash, 4 eye pupil, 5 eyeshadow,
 // 6 lipstick, 7 blusher, 8 earrings, 9 necklace, 10 tattoo.
-#include "engine/engine.h"
+#include "engine/nodes/Sprite.h"
 #include <functional>
+
+namespace eng {
+class Event;
+class Touch;
+} // namespace eng
 
 class MySprite;
 

@@ -9,6 +9,8 @@
 #include "scenes/makeup/ShaderSprite.h"
 #include <cstdio>
 #include <string>
+#include "engine/base/Director.h"
+#include "engine/base/NotificationCenter.h"
 
 using namespace eng;
 

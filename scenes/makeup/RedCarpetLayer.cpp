@@ -4,6 +4,7 @@
 #include "promo/CRateButton.h"
 #include "scene/vaqNodeUtils.h"
 #include "scenes/front/ChooseScene.h"
+#include "engine/base/Director.h"
 
 using namespace eng;
 

@@ -6,7 +6,7 @@
 // Two buttons: a photo (FinalePhoto: flash, capture, score view) and home, to
 // the princess selection without the entrance walk; and, out of sight, the
 // rate button, whose creation may open the rate prompt or an interstitial.
-#include "engine/engine.h"
+#include "engine/nodes/Layer.h"
 #include "scenes/makeup/FinalePhoto.h"
 
 class MySprite;

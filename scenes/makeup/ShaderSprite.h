@@ -13,7 +13,7 @@
 //
 // Callers set the blend to non-premultiplied alpha (ALPHA_NON_PREMULTIPLIED)
 // before the first colour: the colour-overlay shader outputs a straight colour.
-#include "engine/engine.h"
+#include "engine/nodes/Sprite.h"
 #include <string>
 
 // A fixed underlying type: any other value is a valid kind without a program.

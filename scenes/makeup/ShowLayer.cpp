@@ -7,6 +7,8 @@
 #include "scenes/front/HomeScene.h"
 #include "scenes/makeup/DressUpScene.h"
 #include "scenes/makeup/MakeUpScene.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
 
 using namespace eng;
 

@@ -8,7 +8,7 @@
 // spa's finale leads to the makeup, the makeup's to the dress-up with the
 // makeup choices, each with an interstitial every time) and back home (with
 // the interstitial pacing rule).
-#include "engine/engine.h"
+#include "engine/nodes/Layer.h"
 #include "scenes/makeup/FinalePhoto.h"
 #include <array>
 #include <utility>

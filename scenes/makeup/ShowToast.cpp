@@ -1,4 +1,13 @@
 #include "scenes/makeup/ShowToast.h"
+#include "engine/actions/Action.h"
+#include "engine/base/Types.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Node.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
 
 using namespace eng;
 

@@ -2,8 +2,11 @@
 // A short message strip that slides 60 points down from above the top edge,
 // stays, and slides back up while fading out, then removes itself: black and
 // half transparent for good news, red for bad.
-#include "engine/engine.h"
 #include <string>
+
+namespace eng {
+class Node;
+} // namespace eng
 
 class ShowToast {
 public:

@@ -9,6 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
+#include "engine/events/Touch.h"
+#include "engine/nodes/ParticleSystem.h"
 
 using namespace eng;
 

@@ -26,11 +26,16 @@
 // a particle effect) are the program-wide GlobalEffectPos, GlobalFinishCount
 // and GlobalIsEffect below.
 #include "engine/base/RefPtr.h"
-#include "engine/engine.h"
+#include "engine/nodes/Layer.h"
 #include <array>
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace eng {
+class Event;
+class Touch;
+} // namespace eng
 
 class CanvasNode;
 class MySprite;

@@ -9,6 +9,7 @@
 #include "scenes/makeup/ShowLayer.h"
 #include "scenes/spa/SPALayer.h"
 #include <cstdio>
+#include "engine/base/Director.h"
 
 using namespace eng;
 

@@ -23,6 +23,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/events/Touch.h"
+#include "engine/nodes/ParticleSystem.h"
 
 using namespace eng;
 

@@ -9,6 +9,7 @@
 // screenshot of each outfit (<dir>/dressup-<princess>-<size>/…png).
 #include "scenes/DressUpFixture.h"
 #include "support/SalonProcess.h"
+#include "engine/base/Director.h"
 
 using namespace eng;
 

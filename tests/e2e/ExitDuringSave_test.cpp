@@ -5,6 +5,7 @@
 #include "support/SalonProcess.h"
 #include <filesystem>
 #include <stb/stb_image.h>
+#include "engine/base/Director.h"
 
 using namespace eng;
 namespace fs = std::filesystem;

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "engine/base/Director.h"
 
 using namespace eng;
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <stb/stb_image.h>
 #include <sys/wait.h>
+#include "engine/base/Director.h"
 
 using namespace eng;
 namespace fs = std::filesystem;

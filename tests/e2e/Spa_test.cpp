@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "engine/base/Director.h"
 
 using namespace eng;
 

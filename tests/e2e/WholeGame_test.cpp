@@ -22,6 +22,8 @@
 #include <fstream>
 #include <sstream>
 #include <stb/stb_image.h>
+#include "engine/base/Director.h"
+#include "engine/base/UserDefault.h"
 
 using namespace eng;
 namespace fs = std::filesystem;

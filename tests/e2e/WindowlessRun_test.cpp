@@ -5,6 +5,7 @@
 #include "scenes/DressUpFixture.h"
 #include "support/SalonProcess.h"
 #include <filesystem>
+#include "engine/base/Director.h"
 
 using namespace eng;
 namespace fs = std::filesystem;

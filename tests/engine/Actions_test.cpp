@@ -10,6 +10,13 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/RefPtr.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
 
 using namespace eng;
 using testsupport::HeadlessTest;

@@ -1,7 +1,10 @@
 // The push button: which touches it claims, the events it reports, and the
 // pictures it shows, through the real dispatcher and read back as pixels.
 #include "engine/UiTestFrames.h"
+#include "engine/nodes/Scene.h"
+#include "engine/ui/ScrollView.h"
 #include "support/HeadlessTest.h"
+#include "engine/ui/Button.h"
 
 using namespace eng;
 using testsupport::HeadlessTest;

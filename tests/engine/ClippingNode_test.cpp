@@ -2,6 +2,14 @@
 // does not), by whole quad or by the stencil picture's alpha; nested clippers
 // intersect; the same works inside a render target with a stencil buffer.
 #include "support/HeadlessTest.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/DrawNode.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/Image.h"
 
 using namespace eng;
 using testsupport::HeadlessTest;

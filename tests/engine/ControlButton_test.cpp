@@ -1,7 +1,11 @@
 // The control button: per-state title nodes, the events a touch produces,
 // zoom on touch down and what it claims, through the real dispatcher.
 #include "engine/UiTestFrames.h"
+#include "engine/nodes/Scene.h"
+#include "engine/ui/Control.h"
+#include "engine/ui/ControlButton.h"
 #include "support/HeadlessTest.h"
+#include "engine/nodes/Sprite.h"
 
 using namespace eng;
 using testsupport::HeadlessTest;

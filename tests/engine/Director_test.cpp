@@ -7,6 +7,14 @@
 #include "support/HeadlessTest.h"
 #include <string>
 #include <vector>
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Director.h"
+#include "engine/events/EventListener.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
+#include "engine/events/EventDispatcher.h"
 
 using namespace eng;
 using testsupport::Pixel;

@@ -2,6 +2,12 @@
 // and the eraser brush (blend ONE/ZERO, colour 0) punches exact discs.
 #include "support/HeadlessTest.h"
 #include "engine/render/internal/GL.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/DrawNode.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/Image.h"
 
 using namespace eng;
 using testsupport::HeadlessTest;

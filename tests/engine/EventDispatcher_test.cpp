@@ -3,7 +3,14 @@
 // stage are not called again.
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/base/Director.h"
+#include "engine/base/RefPtr.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
 #include "support/HeadlessTest.h"
+#include "engine/events/EventDispatcher.h"
 
 using namespace eng;
 

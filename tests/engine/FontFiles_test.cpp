@@ -1,6 +1,9 @@
 // The game ships its CJK font under two names; both are one open face.
 #include "support/HeadlessTest.h"
 #include <filesystem>
+#include "engine/base/FileUtils.h"
+#include "engine/base/RefPtr.h"
+#include "engine/nodes/Label.h"
 
 using namespace eng;
 

@@ -2,6 +2,21 @@
 // submitted, and the framebuffer keeps the right pixels; any change to what is
 // drawn (a node, a colour, a uniform, a text, a render target) is submitted.
 #include "engine/render/internal/GL.h"
+#include "engine/base/Director.h"
+#include "engine/base/RefPtr.h"
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramState.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/ScrollView.h"
 #include "support/HeadlessTest.h"
 #include <functional>
 #include <string>

@@ -2,6 +2,13 @@
 #include "support/HeadlessTest.h"
 #include <algorithm>
 #include <cstring>
+#include "engine/base/RefPtr.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/Texture2D.h"
 
 using namespace eng;
 using testsupport::HeadlessTest;

@@ -3,6 +3,11 @@
 // cascading, level by level; the rule holds from the moment a child is added,
 // not only after the next frame, and the pixels follow it.
 #include "support/HeadlessTest.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/RefPtr.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
 
 using namespace eng;
 using testsupport::Pixel;

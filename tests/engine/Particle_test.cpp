@@ -7,6 +7,13 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "engine/base/Director.h"
+#include "engine/base/RefPtr.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 
 using namespace eng;
 using testsupport::HeadlessTest;

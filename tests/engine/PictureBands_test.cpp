@@ -8,6 +8,16 @@
 #include "support/WithoutThreads.h"
 #include <filesystem>
 #include <fstream>
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/RefPtr.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteFrame.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 using namespace eng;
 

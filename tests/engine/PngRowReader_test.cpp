@@ -2,6 +2,10 @@
 // decoder for every atlas and every kind of PNG taken, the strips landing at
 // their rows of the texture, and a file broken off mid-way loading as null.
 #include "engine/render/internal/PngRowReader.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Image.h"
 #include "scenes/front/LoadingScene.h"
 #include "support/HeadlessTest.h"
 #include "support/LogCapture.h"
@@ -9,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <png.h>
+#include "engine/render/TextureCache.h"
 
 using namespace eng;
 

@@ -4,6 +4,13 @@
 #include "support/HeadlessTest.h"
 #include "support/WithoutThreads.h"
 #include "engine/render/internal/GL.h"
+#include "engine/base/Director.h"
+#include "engine/base/RefPtr.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include <filesystem>
 #include <optional>
 #include <thread>

@@ -1,9 +1,16 @@
 // Drawing: batching into draw calls, colours and sprites read back as pixels.
 #include "engine/render/internal/GL.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "support/HeadlessTest.h"
 #include "support/LogCapture.h"
 #include <stb/stb_image_write.h>
 #include <vector>
+#include "engine/nodes/SpriteFrameCache.h"
 
 using namespace eng;
 using testsupport::HeadlessTest;

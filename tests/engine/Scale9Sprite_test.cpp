@@ -1,5 +1,12 @@
 // Nine-slice sprites: corners keep their size, edges and centre stretch, one draw call.
 #include "support/HeadlessTest.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scale9Sprite.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteFrame.h"
+#include "engine/nodes/SpriteFrameCache.h"
 
 using namespace eng;
 using testsupport::HeadlessTest;

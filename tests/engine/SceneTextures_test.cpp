@@ -7,6 +7,22 @@
 #include "support/HeadlessTest.h"
 #include "support/LogCapture.h"
 #include <fstream>
+#include "engine/base/Director.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Trace.h"
+#include "engine/events/EventListener.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteFrame.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/events/EventDispatcher.h"
 
 using namespace eng;
 

@@ -5,6 +5,11 @@
 #include "support/HeadlessTest.h"
 #include <numeric>
 #include <vector>
+#include "engine/base/Director.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Scheduler.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
 
 using namespace eng;
 

@@ -4,6 +4,11 @@
 #include "support/HeadlessTest.h"
 #include "support/LogCapture.h"
 #include "engine/render/internal/GL.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/render/GLProgramState.h"
 #include <string>
 #include <vector>
 

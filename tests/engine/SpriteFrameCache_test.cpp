@@ -5,6 +5,9 @@
 #include "support/LogCapture.h"
 #include <algorithm>
 #include <fstream>
+#include "engine/base/MainThreadQueue.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
 
 using namespace eng;
 

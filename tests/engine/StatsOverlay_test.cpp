@@ -3,6 +3,13 @@
 // stays mostly undrawn.
 #include "support/HeadlessTest.h"
 #include <string>
+#include "engine/base/Director.h"
+#include "engine/base/Trace.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/StatsOverlay.h"
+#include "engine/render/Texture2D.h"
 
 using namespace eng;
 using testsupport::HeadlessTest;

@@ -2,6 +2,12 @@
 // recycled while a scripted finger scrolls, taps on cells, scrolling switched
 // off, bounds, and clipping read back as pixels.
 #include "engine/UiTestFrames.h"
+#include "engine/events/Touch.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/TableView.h"
+#include "engine/ui/TableViewCell.h"
 #include "support/HeadlessTest.h"
 
 using namespace eng;

@@ -6,6 +6,11 @@
 #include "support/HeadlessTest.h"
 #include "support/WithoutThreads.h"
 #include <map>
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
 
 using namespace eng;
 

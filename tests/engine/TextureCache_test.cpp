@@ -9,6 +9,10 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include "engine/base/Director.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
 
 using namespace eng;
 

@@ -1,9 +1,17 @@
 #pragma once
 // Solid-colour pictures for the ui control tests, registered as sprite frames
 // so the tests need no asset files.
-#include "engine/engine.h"
+#include "engine/base/Director.h"
+#include "engine/events/EventListener.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/events/EventDispatcher.h"
 #include <string>
 #include <vector>
+
+namespace eng {
+class Touch;
+} // namespace eng
 
 namespace uitest {
 

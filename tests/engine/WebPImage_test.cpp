@@ -5,6 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <webp/encode.h>
+#include "engine/base/Director.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 using namespace eng;
 

@@ -7,6 +7,8 @@
 #include "engine/audio/SimpleAudioEngine.h"
 #include "scenes/front/LoadingScene.h"
 #include "engine/base/UserDefault.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/base/Trace.h"
 #include "support/HeadlessTest.h"
 
 using namespace eng;

@@ -1,6 +1,9 @@
 // The base scene: hardware keys, the active flag and the background colour layer.
 #include "scene/CSceneEx.h"
 #include "support/HeadlessTest.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/Layer.h"
+#include "engine/platform/GLView.h"
 
 using namespace eng;
 using Key = EventKeyboard::KeyCode;

@@ -6,6 +6,7 @@
 #include "support/HeadlessTest.h"
 #include <filesystem>
 #include <fstream>
+#include "engine/base/FileUtils.h"
 
 using namespace eng;
 

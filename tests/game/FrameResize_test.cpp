@@ -5,6 +5,8 @@
 #include "app/GameConfig.h"
 #include "scenes/front/HomeScene.h"
 #include "support/GameTest.h"
+#include "engine/base/Director.h"
+#include "engine/platform/GLView.h"
 
 using namespace eng;
 

@@ -8,6 +8,13 @@
 #include "support/HeadlessTest.h"
 #include <cstdlib>
 #include "engine/render/internal/GL.h"
+#include "engine/base/Director.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/base/Trace.h"
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/DrawNode.h"
+#include "engine/nodes/Layer.h"
+#include "engine/platform/GLView.h"
 
 using namespace eng;
 

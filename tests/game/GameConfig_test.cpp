@@ -4,6 +4,8 @@
 #include "support/HeadlessTest.h"
 #include "support/ParamName.h"
 #include <ostream>
+#include "engine/base/Director.h"
+#include "engine/platform/GLView.h"
 
 using namespace eng;
 

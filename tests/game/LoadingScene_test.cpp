@@ -10,6 +10,12 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Trace.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
 
 using namespace eng;
 

@@ -10,11 +10,19 @@
 #include "gui/vaqUiGlobalData.h"
 #include "scene/vaqNodeUtils.h"
 #include "engine/base/UserDefault.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Trace.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/Image.h"
 #include "support/HeadlessTest.h"
 #include "support/LocalTime.h"
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include "engine/render/TextureCache.h"
 
 using namespace eng;
 using testsupport::Pixel;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "engine/base/FileUtils.h"
 
 using namespace eng;
 

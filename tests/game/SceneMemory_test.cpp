@@ -3,6 +3,10 @@
 // pictures as when it first reached the home menu, and a low-memory signal
 // on the home menu leaves only the home menu's, which still draws the same.
 #include "support/GameTest.h"
+#include "engine/base/Director.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 using namespace eng;
 

@@ -2,6 +2,10 @@
 // the brush radius, an attached top picture shows exactly in them, commits
 // merge it for good, onChangeTopImage throws it away, and the edge rules.
 #include "engine/render/internal/GL.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/Image.h"
+#include "engine/ui/ScrollView.h"
 #include "gui/CanvasNode.h"
 #include "GuiTestSupport.h"
 #include "support/HeadlessTest.h"

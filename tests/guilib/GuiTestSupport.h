@@ -1,8 +1,18 @@
 #pragma once
 // Small fixtures shared by the widget tests: solid pictures registered in the
 // texture cache under a file name, so widgets load them like packaged art.
-#include "engine/engine.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/base/Director.h"
+#include "engine/events/EventListener.h"
+#include "engine/render/Texture2D.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/TextureCache.h"
 #include <vector>
+
+namespace eng {
+class Node;
+class Touch;
+} // namespace eng
 
 namespace guitest {
 

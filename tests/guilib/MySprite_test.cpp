@@ -7,6 +7,8 @@
 #include "support/ParamName.h"
 #include <ostream>
 #include <string>
+#include "engine/actions/ActionInterval.h"
+#include "engine/nodes/Scene.h"
 
 using namespace eng;
 

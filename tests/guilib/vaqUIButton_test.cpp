@@ -4,6 +4,11 @@
 #include "gui/vaqUIButton.h"
 #include "GuiTestSupport.h"
 #include "support/HeadlessTest.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/ui/Control.h"
+#include "engine/ui/ControlButton.h"
 
 using namespace eng;
 using guitest::counter;

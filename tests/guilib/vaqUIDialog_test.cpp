@@ -7,6 +7,9 @@
 #include "GuiTestSupport.h"
 #include "support/HeadlessTest.h"
 #include <algorithm>
+#include "engine/actions/ActionInterval.h"
+#include "engine/nodes/Scale9Sprite.h"
+#include "engine/nodes/Scene.h"
 
 using namespace eng;
 using guitest::counter;

@@ -7,6 +7,7 @@
 #include "support/ParamName.h"
 #include <ostream>
 #include <vector>
+#include "engine/nodes/Scene.h"
 
 using namespace eng;
 using guitest::counter;

@@ -6,6 +6,7 @@
 #include "GuiTestSupport.h"
 #include "support/HeadlessTest.h"
 #include <vector>
+#include "engine/nodes/Scene.h"
 
 using namespace eng;
 

@@ -5,6 +5,7 @@
 #include "engine/audio/SimpleAudioEngine.h"
 #include "gui/vaqUiGlobalData.h"
 #include "engine/base/UserDefault.h"
+#include "engine/base/FileUtils.h"
 #include "support/HeadlessTest.h"
 #include <filesystem>
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <thread>
+#include "engine/base/NotificationCenter.h"
 
 using eng::JavaValue;
 using toolkit::DesktopToolkit;

@@ -19,6 +19,13 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include "engine/base/Director.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/events/EventListener.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/GLView.h"
+#include "engine/events/EventDispatcher.h"
 
 namespace fs = std::filesystem;
 using testsupport::Pixel;

@@ -1,9 +1,9 @@
 #pragma once
 // A headless director with a fresh desktop toolkit installed as the Java bridge,
 // its album in the test's temp folder, and readers for what it was asked.
-#include "engine/engine.h"
-#include "engine/base/UserDefault.h"
+#include "engine/base/Trace.h"
 #include "engine/platform/JavaBridge.h"
+#include "engine/base/UserDefault.h"
 #include "support/HeadlessTest.h"
 #include "toolkit/desktop/DesktopToolkit.h"
 #include <memory>

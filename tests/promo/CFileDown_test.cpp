@@ -3,6 +3,7 @@
 // that does not exist, a refused or truncated transfer, no libcurl to load) is
 // reported.
 #include "engine/network/desktop/CurlLibrary.h"
+#include "engine/base/Director.h"
 #include "promo/PromoTestSupport.h"
 #include <chrono>
 #include <cstdlib>

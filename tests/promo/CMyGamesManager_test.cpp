@@ -6,6 +6,7 @@
 #include "promo/PromoTestSupport.h"
 #include <cstdlib>
 #include <filesystem>
+#include "engine/base/FileUtils.h"
 
 using namespace eng;
 namespace fs = std::filesystem;

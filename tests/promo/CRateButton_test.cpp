@@ -7,6 +7,11 @@
 #include "promo/CRateDialog.h"
 #include "support/GameTest.h"
 #include "support/LocalTime.h"
+#include "engine/base/Director.h"
+#include "engine/base/Trace.h"
+#include "engine/base/UserDefault.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/TextureCache.h"
 
 using namespace eng;
 

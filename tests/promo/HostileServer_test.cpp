@@ -4,6 +4,7 @@
 // the download refused), with the player's settings and photos untouched, no
 // ".part" left, and nothing written outside the icon folder.
 #include "engine/base/UserDefault.h"
+#include "engine/base/FileUtils.h"
 #include "promo/PromoReply.h"
 #include "promo/PromoTestSupport.h"
 #include <chrono>

@@ -10,6 +10,8 @@
 #include "support/GameTest.h"
 #include <cstdlib>
 #include <stb/stb_image.h>
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
 
 using namespace eng;
 using testsupport::Pixel;

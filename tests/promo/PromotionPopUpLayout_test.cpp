@@ -11,6 +11,10 @@
 #include <fstream>
 #include <stb/stb_image_write.h>
 #include <vector>
+#include "engine/base/Director.h"
+#include "engine/nodes/Scale9Sprite.h"
+#include "engine/render/TextureCache.h"
+#include "engine/nodes/Scene.h"
 
 using namespace eng;
 

@@ -18,6 +18,10 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/render/TextureCache.h"
 
 using namespace eng;
 namespace fs = std::filesystem;

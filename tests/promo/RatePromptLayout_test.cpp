@@ -5,6 +5,8 @@
 #include "gui/vaqUISpriteEx.h"
 #include "promo/CRateDialog.h"
 #include "support/HeadlessTest.h"
+#include "engine/nodes/Scale9Sprite.h"
+#include "engine/nodes/Scene.h"
 
 using namespace eng;
 

@@ -4,6 +4,10 @@
 // white) until they do, then that scene, whole; music still on its way starts
 // when it comes.
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/base/AssetPacks.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include "scenes/front/ActivityEntry.h"
 #include "scenes/front/HomeScene.h"
 #include "scenes/front/LoadingScene.h"

@@ -4,6 +4,10 @@
 #include "app/GameData.h"
 #include "scenes/front/ChooseScene.h"
 #include "support/GameTest.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Trace.h"
+#include "engine/base/UserDefault.h"
 
 using namespace eng;
 

@@ -12,6 +12,8 @@
 #include "scenes/makeup/DressUpScene.h"
 #include "scenes/makeup/CScoreView.h"
 #include "scenes/makeup/RedCarpetLayer.h"
+#include "engine/base/Director.h"
+#include "engine/base/Trace.h"
 
 namespace dressuptest {
 

@@ -7,6 +7,7 @@
 #include "scenes/DressUpFixture.h"
 #include "scenes/makeup/RedCarpetLayer.h"
 #include "scenes/makeup/ShaderSprite.h"
+#include "engine/base/Director.h"
 
 using namespace eng;
 using testsupport::Pixel;

@@ -25,6 +25,10 @@
 #include <filesystem>
 #include <fstream>
 #include <stb/stb_image.h>
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Trace.h"
+#include "engine/base/UserDefault.h"
 
 using namespace eng;
 using testsupport::Pixel;

@@ -5,6 +5,8 @@
 #include "scenes/front/ChooseScene.h"
 #include "scenes/front/HomeScene.h"
 #include "support/GameTest.h"
+#include "engine/base/Director.h"
+#include "engine/base/Trace.h"
 
 using namespace eng;
 

@@ -12,6 +12,8 @@
 #include "scenes/makeup/MakeUpListItem.h"
 #include "scenes/makeup/MakeUpScene.h"
 #include <string>
+#include "engine/base/Director.h"
+#include "engine/base/Trace.h"
 
 namespace makeuptest {
 

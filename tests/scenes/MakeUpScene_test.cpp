@@ -3,6 +3,10 @@
 // the pages, the accessory page and the way to the finale.
 #include "app/Audio.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/base/Director.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/base/Trace.h"
 #include "platform/CPlatformDelegate.h"
 #include "scene/vaqNodeUtils.h"
 #include "scenes/MakeUpFixture.h"

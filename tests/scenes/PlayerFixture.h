@@ -15,6 +15,7 @@
 #include <stb/stb_image.h>
 #include <sstream>
 #include <string>
+#include "engine/base/UserDefault.h"
 
 namespace testsupport {
 

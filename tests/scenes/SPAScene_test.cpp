@@ -4,6 +4,11 @@
 #include "app/Audio.h"
 #include "app/GameData.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Trace.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include "gui/CanvasNode.h"
 #include "gui/MySprite.h"
 #include "platform/CPlatformDelegate.h"
@@ -12,6 +17,7 @@
 #include "scenes/spa/SPALayer.h"
 #include "scenes/spa/SPAScene.h"
 #include "scenes/SpaFixture.h"
+#include "engine/render/TextureCache.h"
 
 using namespace eng;
 

@@ -9,6 +9,7 @@
 #include "scenes/makeup/ShowLayer.h"
 #include "support/FramePixels.h"
 #include "support/GameTest.h"
+#include "engine/base/Director.h"
 
 using namespace eng;
 using testsupport::Pixel;

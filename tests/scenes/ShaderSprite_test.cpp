@@ -5,6 +5,9 @@
 #include "scenes/MakeUpFixture.h"
 #include "scenes/makeup/ShaderSprite.h"
 #include "support/LogCapture.h"
+#include "engine/base/FileUtils.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/GLProgramCache.h"
 
 using namespace eng;
 using testsupport::Pixel;

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include "engine/base/Director.h"
+#include "engine/base/Trace.h"
 
 namespace spatest {
 

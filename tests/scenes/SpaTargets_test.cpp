@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "engine/base/Director.h"
 
 using namespace eng;
 using testsupport::drawnCentre;

@@ -2,12 +2,16 @@
 #include "engine/nodes/RenderTexture.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/render/Image.h"
+#include "engine/base/Director.h"
+#include "engine/events/EventListener.h"
+#include "engine/nodes/Scene.h"
 #include "gui/MySprite.h"
 #include "toolkit/desktop/DesktopToolkit.h"
 #include <gtest/gtest.h>
 #include <sstream>
 #include <typeinfo>
 #include <vector>
+#include "engine/events/EventDispatcher.h"
 
 using namespace eng;
 

@@ -29,8 +29,12 @@
 //
 // Needs the running scene on the director (a test on HeadlessTest); draws
 // off-screen only, so the frame on screen and the game's time are untouched.
-#include "engine/engine.h"
+#include "engine/base/Types.h"
 #include <string>
+
+namespace eng {
+class Node;
+} // namespace eng
 
 namespace testsupport {
 

@@ -7,6 +7,12 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "engine/base/Director.h"
+#include "engine/events/EventListener.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
+#include "engine/events/EventDispatcher.h"
 
 using namespace eng;
 using testsupport::whyUntouchable;

@@ -1,11 +1,16 @@
 #pragma once
 // The last frame read back whole, in one glReadPixels: for tests that look at
 // thousands of pixels, which one read per pixel (HeadlessTest::pixelAt) makes slow.
-#include "engine/engine.h"
+#include "engine/base/Types.h"
+#include "engine/platform/GLView.h"
 #include "support/HeadlessTest.h"
 #include <GLES2/gl2.h>
 #include <cmath>
 #include <vector>
+
+namespace eng {
+class GLView;
+} // namespace eng
 
 namespace testsupport {
 

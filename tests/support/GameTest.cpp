@@ -2,6 +2,9 @@
 #include "support/Singletons.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/platform/JavaBridge.h"
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/base/Director.h"
+#include "engine/base/Trace.h"
 #include "toolkit/desktop/DesktopToolkit.h"
 
 using namespace eng;

@@ -5,6 +5,7 @@
 #include "support/HeadlessTest.h"
 #include <memory>
 #include <string>
+#include "engine/base/Director.h"
 
 namespace testsupport {
 

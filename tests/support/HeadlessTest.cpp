@@ -6,6 +6,19 @@
 #include <ostream>
 #include <unistd.h>
 #include "engine/render/internal/GL.h"
+#include "engine/base/AssetPacks.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Trace.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/GLViewHeadless.h"
+#include "engine/render/TextureCache.h"
 
 using namespace eng;
 
@@ -123,6 +136,8 @@ void HeadlessTest::runScene(Scene* scene)
     Director::getInstance()->replaceScene(scene);
     step();
 }
+
+int HeadlessTest::drawCalls() const { return eng::Director::getInstance()->getRenderer()->getDrawCalls(); }
 
 void HeadlessTest::step(int frames)
 {

@@ -2,9 +2,15 @@
 // A headless director for tests: a virtual clock at 60 frames a second, the
 // generated assets as resource root, a fresh writable directory per test, the
 // trace captured in memory, input in design points and pixels read back.
-#include "engine/engine.h"
+#include "engine/base/Types.h"
+#include "engine/events/Event.h"
 #include <gtest/gtest.h>
 #include <string>
+
+namespace eng {
+class GLView;
+class Scene;
+} // namespace eng
 
 // Engine values as failures print them, instead of their bytes.
 namespace eng {
@@ -54,7 +60,7 @@ protected:
     Pixel pixelAt(float x, float y) const;
     // The last frame's pixel at framebuffer pixel (px, py) (origin top-left).
     Pixel framePixel(int px, int py) const;
-    int drawCalls() const { return eng::Director::getInstance()->getRenderer()->getDrawCalls(); }
+    int drawCalls() const;
     std::string tempDir() const { return _tempDir; }
     std::string assetDir() const;
     eng::GLView* view() const;

@@ -1,5 +1,7 @@
 #include "gui/CanvasNode.h"
 #include <cmath>
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
 
 using namespace eng;
 

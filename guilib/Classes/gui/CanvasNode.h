@@ -23,7 +23,8 @@
 // the canvas draws the queue first: drawing this node (on screen or into
 // another target), getCanvas() and the commits; so a rub still shows in the
 // same frame. Main thread only (GL).
-#include "engine/engine.h"
+#include "engine/nodes/DrawNode.h"
+#include "engine/nodes/RenderTexture.h"
 #include <vector>
 
 class CanvasNode : public eng::Node {

@@ -1,5 +1,10 @@
 #include "MySprite.h"
 #include <cmath>
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/EventDispatcher.h"
 
 using namespace eng;
 

@@ -18,8 +18,14 @@
 //
 // Lifecycle: the listener exists only while the sprite is on stage; callback,
 // hooks and flags survive leaving and re-entering it.
-#include "engine/engine.h"
+#include "engine/nodes/Sprite.h"
 #include <functional>
+
+namespace eng {
+class Event;
+class EventListenerTouchOneByOne;
+class Touch;
+} // namespace eng
 
 enum EClickEffect {
     None = 0,

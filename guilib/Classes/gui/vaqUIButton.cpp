@@ -1,5 +1,8 @@
 #include "gui/vaqUIButton.h"
 #include "scene/vaqNodeUtils.h"
+#include "engine/ui/Control.h"
+#include "engine/ui/ControlButton.h"
+#include "engine/base/Log.h"
 
 using namespace eng;
 

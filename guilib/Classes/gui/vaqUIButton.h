@@ -11,7 +11,13 @@
 // on the widget's position. Leaving the stage resets the control's highlight
 // and scale, so a button held down when its scene went away comes back
 // unzoomed. The widget plays no sound of its own.
-#include "engine/engine.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/nodes/Node.h"
+
+namespace eng {
+class ControlButton;
+class Sprite;
+} // namespace eng
 
 class vaqUIButton : public eng::Node {
 public:

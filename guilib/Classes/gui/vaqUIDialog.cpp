@@ -1,5 +1,14 @@
 #include "gui/vaqUIDialog.h"
 #include "scene/vaqNodeUtils.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/base/Director.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
+#include "engine/base/Log.h"
 
 using namespace eng;
 

@@ -12,8 +12,15 @@
 //
 // The public fields are the dialog's settings; derived dialogs write them
 // after construction.
-#include "engine/engine.h"
+#include "engine/actions/Action.h"
+#include "engine/nodes/Layer.h"
 #include <string>
+
+namespace eng {
+class Event;
+class Scale9Sprite;
+class Touch;
+} // namespace eng
 
 class vaqUIDialog : public eng::LayerColor {
 public:

@@ -1,5 +1,10 @@
 #include "gui/vaqUISpriteEx.h"
 #include "scene/vaqNodeUtils.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
+#include "engine/events/EventDispatcher.h"
 
 using namespace eng;
 

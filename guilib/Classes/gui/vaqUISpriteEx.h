@@ -14,8 +14,14 @@
 //
 // Callbacks are call-actions, retained while set; they run with the widget
 // as their target. The widget plays no sound of its own.
-#include "engine/engine.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/nodes/Sprite.h"
 #include <string>
+
+namespace eng {
+class Event;
+class Touch;
+} // namespace eng
 
 class vaqUISpriteEx : public eng::Sprite {
 public:

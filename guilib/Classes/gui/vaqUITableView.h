@@ -19,7 +19,8 @@
 // Callbacks are call-actions, retained while set; the list sets their target
 // (the cell concerned) and executes them. The list's content size is the
 // view size and its anchor the centre.
-#include "engine/engine.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/ui/TableView.h"
 #include <functional>
 
 class vaqUITableView : public eng::Node, public eng::TableViewDataSource, public eng::TableViewDelegate {
