@@ -50,6 +50,8 @@ file(GLOB_RECURSE WEB_ASSET_FILES ${SALON_WEB_ASSETS}/*)
 # browser's fetch, SDL2_mixer linked in.
 set(SALON_ENGINE_BACKENDS engine/platform/web engine/network/web engine/audio/web)
 include(${CMAKE_SOURCE_DIR}/engine/sources.cmake)
+# The same include roots as the desktop's (CMakeLists.txt: the engine).
+include(${CMAKE_SOURCE_DIR}/tools/cmake/roots.cmake)
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/scene/*.cpp
   ${CMAKE_SOURCE_DIR}/guilib/*.cpp ${CMAKE_SOURCE_DIR}/scenes/*.cpp
@@ -69,7 +71,7 @@ function(salon_web_build name threads)
     set(flags -pthread)
   endif()
   add_library(engine-${name} STATIC ${ENGINE_SOURCES} ${CMAKE_SOURCE_DIR}/web/StbImplementation.cpp)
-  target_include_directories(engine-${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_include_directories(engine-${name} PRIVATE ${SALON_ROOTS}/engine INTERFACE ${SALON_ROOTS}/engine-public)
   # Its internal headers are its own (CMakeLists.txt: engine-internals).
   target_compile_definitions(engine-${name} PRIVATE SALON_ENGINE_INTERNALS=1)
   target_compile_options(engine-${name} PUBLIC ${flags})
@@ -77,11 +79,12 @@ function(salon_web_build name threads)
   target_link_libraries(engine-${name} PUBLIC webdeps)
 
   add_library(toolkit-${name} STATIC ${TOOLKIT_SOURCES})
+  target_include_directories(toolkit-${name} PUBLIC ${SALON_ROOTS}/toolkit)
   target_link_libraries(toolkit-${name} PUBLIC engine-${name})
 
   add_library(game-${name} STATIC ${GAME_SOURCES})
   target_compile_definitions(game-${name} PRIVATE SALON_PROMO_BASE_URL="${SALON_PROMO_BASE_URL}")
-  target_include_directories(game-${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/guilib/Classes)
+  target_include_directories(game-${name} PUBLIC ${SALON_ROOTS}/game ${CMAKE_SOURCE_DIR}/guilib/Classes)
   target_link_libraries(game-${name} PUBLIC engine-${name})
 
   add_executable(${name} ${CMAKE_SOURCE_DIR}/web/WebMain.cpp)
