@@ -2,7 +2,8 @@
 // blend ONE/ZERO) drawn one by one into a 512 × 512 render target, each with
 // its own begin/end as a finger stroke does, then one read-back of the result.
 // Run with a fixed LP_NUM_THREADS (llvmpipe's speed depends on it).
-#include "engine/engine.h"
+#include "engine/nodes/DrawNode.h"
+#include "engine/nodes/RenderTexture.h"
 #include "engine/render/internal/GL.h"
 #include "bench/BenchView.h"
 #include <benchmark/benchmark.h>

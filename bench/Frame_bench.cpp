@@ -1,6 +1,9 @@
 // One frame of 500 atlas sprites and 5 labels at 720 × 1280.
 // Run with a fixed LP_NUM_THREADS (llvmpipe's speed depends on it).
-#include "engine/engine.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/internal/GL.h"
 #include "bench/BenchView.h"
 #include <benchmark/benchmark.h>

@@ -16,7 +16,11 @@
 // the time if the loaders shared the work evenly and nothing else cost
 // anything. ratio = loading / that share.
 // Run with a fixed LP_NUM_THREADS (llvmpipe's speed depends on it).
-#include "engine/engine.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/internal/GL.h"
 #include "engine/render/internal/PngRowReader.h"
 #include "scenes/front/ChooseScene.h"

@@ -20,7 +20,13 @@
 // that executable too, in turn with this build's, and reported as before_*
 // (SALON_GAME=<path> measures a copy of this build's instead of build/salon).
 // Run with a fixed LP_NUM_THREADS (llvmpipe's buffers depend on it).
-#include "engine/engine.h"
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/base/RefPtr.h"
+#include "engine/network/HttpClient.h"
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
+#include "engine/platform/GLViewHeadless.h"
 #include "engine/render/internal/GL.h"
 #include <benchmark/benchmark.h>
 #include <cstdio>

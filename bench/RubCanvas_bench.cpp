@@ -17,7 +17,7 @@
 // (plain: no top picture). Each timed part ends with glFinish so the software
 // rasteriser's work is counted.
 // Run with a fixed LP_NUM_THREADS (llvmpipe's speed depends on it).
-#include "engine/engine.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/render/internal/GL.h"
 #include "gui/CanvasNode.h"
 #include "bench/BenchView.h"

@@ -1,5 +1,12 @@
 #include "desktop/GalleryScene.h"
-#include "engine/engine.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Plist.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "scenes/front/LoadingScene.h"
 #include <algorithm>
 #include <string>

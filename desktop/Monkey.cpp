@@ -1,6 +1,9 @@
 #include "desktop/Monkey.h"
 #include "desktop/Script.h"
-#include "engine/engine.h"
+#include "engine/base/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/nodes/Scene.h"
+#include "engine/ui/ControlButton.h"
 #include "gui/vaqUIButton.h"
 #include "promo/ExitDialog.h"
 #include <algorithm>

@@ -7,8 +7,15 @@
 // target makes a headless EGL context once and draws into a small frame. The
 // textures the generated effects name are written (tiny, white) into the
 // scratch folder, which is the resource root.
-#include "engine/engine.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Plist.h"
+#include "engine/base/Types.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/GLViewHeadless.h"
+#include "engine/render/Image.h"
 #include "fuzz/FuzzSupport.h"
 #include <cstdlib>
 #include <string>

@@ -9,8 +9,19 @@
 #ifndef SALON_WEB_PROMO_URL
 #define SALON_WEB_PROMO_URL "" // the page's own origin + "/promo"
 #endif
-#include "engine/engine.h"
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/base/AssetPacks.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/UserDefault.h"
+#include "engine/events/Event.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
+#include "engine/nodes/Label.h"
 #include "engine/platform/GLViewWeb.h"
+#include "engine/platform/JavaBridge.h"
 #include "toolkit/web/WebToolkit.h"
 #include <emscripten/emscripten.h>
 #include <memory>

@@ -1,5 +1,5 @@
 #include "scenes/front/ActivityEntry.h"
-#include "engine/engine.h"
+#include "engine/base/Director.h"
 #include "scenes/front/LoadingScene.h"
 
 using namespace eng;

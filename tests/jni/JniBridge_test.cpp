@@ -3,7 +3,8 @@
 // ways; missing methods read as zero with the exception cleared; no local
 // reference outlives a call; a Java thread's callback runs on the main thread.
 #include "engine/base/UserDefault.h"
-#include "engine/engine.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/base/Trace.h"
 #include "engine/platform/JniBridge.h"
 #include "jni/JvmMain.h"
 #include "platform/CAdsDelegate.h"
