@@ -47,8 +47,8 @@ target_compile_definitions(webdeps INTERFACE SALON_HAVE_WEBP=1)
 file(GLOB_RECURSE WEB_ASSET_FILES ${SALON_WEB_ASSETS}/*)
 
 # The page's back ends (engine/sources.cmake): the canvas's view, the
-# browser's fetch, SDL2_mixer linked in.
-set(SALON_ENGINE_BACKENDS engine/platform/web engine/network/web engine/audio/web)
+# browser's fetch, SDL2_mixer linked in, no strip decoder.
+set(SALON_ENGINE_BACKENDS engine/platform/web engine/network/web engine/audio/web engine/render/web)
 include(${CMAKE_SOURCE_DIR}/engine/sources.cmake)
 # The same include roots as the desktop's (CMakeLists.txt: the engine).
 include(${CMAKE_SOURCE_DIR}/tools/cmake/roots.cmake)

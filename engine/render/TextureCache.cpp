@@ -61,11 +61,9 @@ std::unique_ptr<Image> decode(const std::string& key, const std::string& path)
     return decodeBytes(key, readFile(key, path));
 }
 
-#ifndef __EMSCRIPTEN__
 // Strips of one picture decoded ahead of the main thread's copies at most:
 // when the main thread is held up, its loader waits rather than pile them up.
 constexpr size_t kStripsAhead = 8;
-#endif
 // Copied strip buffers kept for their loader to fill again: enough for a
 // loader and the main thread in step; the rest of a pile-up goes back.
 constexpr size_t kSpareStrips = 2;
@@ -221,9 +219,7 @@ namespace {
 bool headerSize(const std::string& path, int& w, int& h, bool& strips)
 {
     strips = false;
-#ifndef __EMSCRIPTEN__
     if (Threads::available() && PngRowReader::takesFile(path, w, h)) return strips = true;
-#endif
     return Image::peekSize(path, w, h) && w > 0 && h > 0;
 }
 } // namespace
@@ -409,11 +405,6 @@ void TextureCache::loaderLoop()
 
 bool TextureCache::decodeInStrips(const std::shared_ptr<Load>& load, const std::vector<uint8_t>& bytes)
 {
-#ifdef __EMSCRIPTEN__
-    (void)load;
-    (void)bytes;
-    return false;
-#else
     PngRowReader png;
     if (bytes.empty() || !png.open(bytes.data(), bytes.size(), load->key)) return false;
     const int w = png.width(), h = png.height();
@@ -459,7 +450,6 @@ bool TextureCache::decodeInStrips(const std::shared_ptr<Load>& load, const std::
         _decoded.notify_all(); // a synchronous load waiting for this picture copies it meanwhile
     }
     return true;
-#endif
 }
 
 void TextureCache::copyStrips(const std::shared_ptr<Load>& load)
