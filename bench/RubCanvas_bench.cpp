@@ -1,19 +1,21 @@
-// The rub canvas against bare eraser discs, in one process, as a ratio.
+// The rub canvas against the same discs drawn the least way, in one process,
+// as a ratio.
 //
-// The baseline is the stroke of EraseDisc_bench with two bare discs per rub
-// (radius 30, 50 segments, blend ONE/ZERO, each with its own begin/end into one
-// 512 × 512 target): an eraser disc and a reveal disc, what a rub with a top
-// picture drew in the first design (a rub wholly inside a premultiplied
-// picture now draws its reveal only). BM_RubAgainstBareDiscs rubs the same stroke
-// on a 512 × 512 canvas with a top picture, `rubs a frame` rubs between
-// frame ends (a finger gives several touch moves a frame), and reports
-// rubMs, bareMs (both per 1,000 rubs) and ratio = rub / two bare discs.
-// twoTargetMs draws the same discs into two bare targets, each once a frame:
-// the least a canvas that kept its reveal in a second target would cost, since
-// the rasteriser pays for every switch of target; the canvas draws both discs
-// into its one target. BM_RubWithTopImage and BM_RubPlain give the
-// absolute times (plain: no top picture). Each timed part ends with glFinish
-// so the software rasteriser's work is counted.
+// BM_RubAgainstLeastDiscs rubs a zig-zag stroke (that of EraseDisc_bench) on a
+// 512 × 512 canvas under a 512 × 512 top picture, `rubs a frame` rubs between
+// frame ends (a finger gives several touch moves a frame). The baseline draws
+// exactly the discs that stroke makes the canvas draw (a reveal disc of the
+// picture for every rub, and an eraser disc for every rub that reaches past
+// the picture's edge) the least way there is: made beforehand, nothing but
+// one begin and end of the one target a frame, the frame's erasers as one
+// draw node and its reveals as one batch of quads. It reports rubMs and
+// leastMs (both per 1,000 rubs) and ratio = rub / least: what the canvas's
+// own work (queueing, the frame's timer, clipping each reveal to the picture,
+// its texture coordinates, the state it saves) costs over the drawing itself.
+// firstDesignMs is the first design's two bare discs a rub, each with its own
+// begin and end. BM_RubWithTopImage and BM_RubPlain give the absolute times
+// (plain: no top picture). Each timed part ends with glFinish so the software
+// rasteriser's work is counted.
 // Run with a fixed LP_NUM_THREADS (llvmpipe's speed depends on it).
 #include "engine/engine.h"
 #include "engine/render/GL.h"
@@ -21,6 +23,7 @@
 #include "bench/BenchView.h"
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <vector>
 
@@ -66,7 +69,80 @@ void rubStroke(CanvasNode* canvas, int perFrame)
 
 double millisSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
-void BM_RubAgainstBareDiscs(benchmark::State& state)
+// The discs of one frame's rubs, made beforehand: the erasers in one draw
+// node, the reveals as the canvas clips them to the picture, in quads.
+struct FrameDiscs {
+    RefPtr<DrawNode> erasers;
+    std::vector<Quad> reveals;
+};
+
+// The convex polygon `poly` cut to the side x >= lo (axis 0) or y >= lo
+// (axis 1), or x <= hi / y <= hi, cuts landing exactly on the line.
+void clipAxis(std::vector<Vec2>& poly, int axis, float edge, bool keepAbove)
+{
+    std::vector<Vec2> out;
+    const size_t n = poly.size();
+    auto inside = [&](const Vec2& p) { return keepAbove ? (axis ? p.y : p.x) >= edge : (axis ? p.y : p.x) <= edge; };
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2& prev = poly[(i + n - 1) % n];
+        const Vec2& cur = poly[i];
+        if (inside(prev) != inside(cur)) {
+            const float a = axis ? prev.y : prev.x, b = axis ? cur.y : cur.x;
+            Vec2 cut = prev + (cur - prev) * ((edge - a) / (b - a));
+            (axis ? cut.y : cut.x) = edge;
+            out.push_back(cut);
+        }
+        if (inside(cur)) out.push_back(cur);
+    }
+    poly.swap(out);
+}
+
+std::vector<FrameDiscs> leastDiscs(Sprite* top, float radius, int perFrame)
+{
+    const Quad q = top->makeQuad(top->getNodeToParentTransform());
+    const float side = float(kSide);
+    std::vector<Vec2> disc;
+    for (unsigned i = 0; i < 50; ++i) {
+        const float t = 2.0f * float(M_PI) / 50.0f * float(i);
+        disc.emplace_back(radius * std::cos(t), radius * std::sin(t));
+    }
+    std::vector<FrameDiscs> frames;
+    for (int first = 0; first < kRubs; first += perFrame) {
+        FrameDiscs f;
+        f.erasers = DrawNode::create();
+        f.erasers->setBlendFunc({GL_ONE, GL_ZERO});
+        for (int i = first; i < std::min(kRubs, first + perFrame); ++i) {
+            const Vec2 p = rubPoint(i);
+            const float reach = radius + 1.0f;
+            if (p.x < reach || p.y < reach || p.x > side - reach || p.y > side - reach)
+                f.erasers->drawSolidCircle(p, radius, 0, 50, Color4F(0, 0, 0, 0));
+            std::vector<Vec2> poly;
+            for (const Vec2& v : disc) poly.push_back(p + v);
+            clipAxis(poly, 0, 0, true);
+            clipAxis(poly, 0, side, false);
+            clipAxis(poly, 1, 0, true);
+            clipAxis(poly, 1, side, false);
+            if (poly.size() < 3) continue;
+            auto vertex = [&](const Vec2& at) {
+                Vertex v = q.bl;
+                v.x = at.x;
+                v.y = at.y;
+                v.u = q.bl.u + at.x / side * (q.br.u - q.bl.u);
+                v.v = q.bl.v + at.y / side * (q.tl.v - q.bl.v);
+                return v;
+            };
+            const Vertex a = vertex(poly[0]);
+            for (size_t k = 1; k + 1 < poly.size(); ++k) {
+                const Vertex b = vertex(poly[k]), c = vertex(poly[k + 1]);
+                f.reveals.push_back({a, b, c, c});
+            }
+        }
+        frames.push_back(std::move(f));
+    }
+    return frames;
+}
+
+void BM_RubAgainstLeastDiscs(benchmark::State& state)
 {
     benchView();
     const int perFrame = int(state.range(0));
@@ -75,10 +151,13 @@ void BM_RubAgainstBareDiscs(benchmark::State& state)
     RefPtr<DrawNode> eraser = DrawNode::create();
     eraser->drawSolidCircle(Vec2::ZERO, 30, 0, 50, Color4F(0, 0, 0, 0));
     eraser->setBlendFunc({GL_ONE, GL_ZERO});
-    RefPtr<RenderTexture> second = RenderTexture::create(kSide, kSide);
     RefPtr<CanvasNode> canvas(redCanvas());
     RefPtr<Texture2D> top(solidTexture(Color4B(0, 255, 0, 255)));
-    double bare = 0, rub = 0, twoTargets = 0;
+    // The top picture as the canvas places it: centred on the canvas.
+    RefPtr<Sprite> placed(Sprite::createWithTexture(top.get()));
+    placed->setPosition(Vec2(kSide / 2.0f, kSide / 2.0f));
+    const std::vector<FrameDiscs> least = leastDiscs(placed.get(), canvas->getBrushRadius(), perFrame);
+    double firstDesign = 0, rub = 0, leastMs = 0;
     for (auto _ : state) {
         target->clear(1, 1, 1, 1);
         glFinish();
@@ -91,22 +170,20 @@ void BM_RubAgainstBareDiscs(benchmark::State& state)
                 target->end();
             }
         glFinish();
-        bare += millisSince(t0);
+        firstDesign += millisSince(t0);
 
-        // The same discs as a frame's rubs draw them at the least: each
-        // target once, a disc a rub, with nothing of the canvas around them.
-        t0 = Clock::now();
-        for (int first = 0; first < kRubs; first += perFrame)
-            for (RenderTexture* rt : {target.get(), second.get()}) {
-                rt->begin();
-                for (int i = first; i < std::min(kRubs, first + perFrame); ++i) {
-                    eraser->setPosition(rubPoint(i));
-                    eraser->visit(renderer, AffineTransform::IDENTITY);
-                }
-                rt->end();
-            }
+        target->clear(1, 0, 0, 1);
         glFinish();
-        twoTargets += millisSince(t0);
+        t0 = Clock::now();
+        for (const FrameDiscs& f : least) {
+            target->begin();
+            f.erasers->visit(renderer, AffineTransform::IDENTITY);
+            if (!f.reveals.empty())
+                renderer->drawQuads(top.get(), placed->getGLProgramState(), BlendFunc::DISABLE, f.reveals.data(), f.reveals.size());
+            target->end();
+        }
+        glFinish();
+        leastMs += millisSince(t0);
 
         canvas->setTopImage(Sprite::createWithTexture(top.get()));
         glFinish();
@@ -118,12 +195,12 @@ void BM_RubAgainstBareDiscs(benchmark::State& state)
         AutoreleasePool::instance().clear();
     }
     const double n = double(state.iterations());
-    state.counters["bareMs"] = bare / n;
+    state.counters["firstDesignMs"] = firstDesign / n;
     state.counters["rubMs"] = rub / n;
-    state.counters["twoTargetMs"] = twoTargets / n;
-    state.counters["ratio"] = rub / bare;
+    state.counters["leastMs"] = leastMs / n;
+    state.counters["ratio"] = rub / leastMs;
 }
-BENCHMARK(BM_RubAgainstBareDiscs)->ArgName("rubsAFrame")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RubAgainstLeastDiscs)->ArgName("rubsAFrame")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void BM_RubWithTopImage(benchmark::State& state)
 {

@@ -26,6 +26,7 @@ bool GalleryScene::initWithPage(int page)
     for (const char* atlas : LoadingScene::kAtlases) {
         std::string texture(atlas);
         texture.replace(texture.size() - 6, 6, ".png");
+        frames->readAtlas(atlas); // a big atlas's picture comes in bands: read first, it loads whole
         frames->addSpriteFramesWithFile(atlas, textures->addImage(texture));
     }
     // The cache does not list its names: read them back from the atlases.

@@ -6,10 +6,12 @@
 #include "engine/base/Trace.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/nodes/StatsOverlay.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/GL.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include <algorithm>
 #include <cxxabi.h>
@@ -69,6 +71,7 @@ std::string Director::getRunningSceneClassName() const
 void Director::replaceScene(Scene* scene)
 {
     if (!scene) return;
+    _decodeNextScene = false;
     if (_scenes.empty())
         _scenes.emplace_back(scene);
     else
@@ -76,16 +79,25 @@ void Director::replaceScene(Scene* scene)
     _nextScene = scene;
 }
 
+void Director::replaceSceneWhenDecoded(Scene* scene)
+{
+    if (!scene) return;
+    replaceScene(scene);
+    _decodeNextScene = true;
+}
+
 void Director::pushScene(Scene* scene)
 {
     if (!scene) return;
     _scenes.emplace_back(scene);
     _nextScene = scene;
+    _decodeNextScene = false;
 }
 
 void Director::popScene()
 {
     if (_scenes.empty()) return;
+    _decodeNextScene = false;
     _scenes.pop_back();
     if (_scenes.empty())
         end();
@@ -98,6 +110,9 @@ void Director::setNextScene()
     RefPtr<Scene> old = _runningScene;
     RefPtr<Scene> next = _nextScene;
     _nextScene = nullptr;
+    const bool decode = _decodeNextScene;
+    _decodeNextScene = false;
+    _holding = false; // a scene still waited for is replaced in turn
     if (old) {
         old->onExitTransitionDidStart();
         old->onExit();
@@ -115,9 +130,45 @@ void Director::setNextScene()
     if (next) {
         const Scene& scene = *next;
         Trace::instance().record("scene", {{"class", className(&scene, typeid(scene))}});
+        if (decode) _textureCache->beginDeferredLoads();
         next->onEnter();
         next->onEnterTransitionDidFinish();
+        if (decode) {
+            _textureCache->endDeferredLoads();
+            if (_deterministic) {
+                _textureCache->finishDeferredLoads();
+            } else if (_textureCache->deferredLoadsPending() > 0) {
+                _holding = true;
+                _eventDispatcher->setSceneRoot(nullptr);
+            }
+        }
     }
+    _releaseAfterFrame = true;
+}
+
+void Director::endHold()
+{
+    _holding = false;
+    _eventDispatcher->setSceneRoot(_runningScene.get());
+}
+
+void Director::releaseUnusedTextures()
+{
+    _releaseAfterFrame = false;
+    const size_t released = _textureCache->removeUnusedTextures();
+    Trace::instance().record("textures", {{"bytes", (long long)Texture2D::liveBytes()},
+                                          {"released", (long long)released},
+                                          {"cached", (long long)_textureCache->size()}});
+}
+
+void Director::purgeCachedData()
+{
+    SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    const size_t released = _textureCache->removeUnusedTextures(true);
+    Trace::instance().record("textures", {{"bytes", (long long)Texture2D::liveBytes()},
+                                          {"released", (long long)released},
+                                          {"cached", (long long)_textureCache->size()},
+                                          {"lowMemory", true}});
 }
 
 void Director::startAnimation()
@@ -163,9 +214,21 @@ void Director::mainLoop(float dt)
     _scheduler->update(dt);
     _actionManager->update(dt);
     if (_nextScene) setNextScene();
-    drawFrame();
+    // A scene waited for shows once its pictures are in; till then the screen
+    // keeps the last frame. The frame they are all in lets the old scene's
+    // pictures go, drawing nothing still; the next one shows the scene.
+    if (_holding && _textureCache->deferredLoadsPending() == 0) {
+        if (_releaseAfterFrame) {
+            _renderer->forgetLastFrame(); // the screen keeps its pixels; the renderer lets go of what it drew
+            releaseUnusedTextures();
+        } else {
+            endHold();
+        }
+    }
+    if (!_holding) drawFrame();
     ++_totalFrames;
     AutoreleasePool::instance().clear();
+    if (_releaseAfterFrame && !_holding) releaseUnusedTextures();
     if (_purgeRequested) purge();
 }
 
@@ -220,6 +283,7 @@ void Director::dropScenes()
     }
     _runningScene = nullptr;
     _nextScene = nullptr;
+    _holding = false;
     _scenes.clear();
     _eventDispatcher->setSceneRoot(nullptr);
     AutoreleasePool::instance().clear();
@@ -242,6 +306,7 @@ void Director::reset()
     _eventDispatcher->removeAllEventListeners();
     _purgeRequested = false;
     _ended = false;
+    _decodeNextScene = _holding = _releaseAfterFrame = false;
     _animating = true;
     _gameTime = 0;
     _totalFrames = 0;

@@ -61,6 +61,12 @@ public:
     // The first scene, or a replacement: takes effect at the next frame.
     void runWithScene(Scene* scene) { replaceScene(scene); }
     void replaceScene(Scene* scene);
+    // As replaceScene, but the pictures the scene loads as it is built are
+    // decoded on the loader threads: the screen keeps the last frame (and
+    // touches and keys wait) until they are all in, a few frames at most,
+    // and one frame more in which the old scene's pictures go; then it shows
+    // the scene. Deterministic runs finish them within the frame.
+    void replaceSceneWhenDecoded(Scene* scene);
     void pushScene(Scene* scene);
     // Pops the running scene; with one scene left, ends the game.
     void popScene();
@@ -68,6 +74,14 @@ public:
     Scene* getNextScene() const { return _nextScene.get(); }
     // Class name of the running scene ("" when none).
     std::string getRunningSceneClassName() const;
+    // While a scene waits for its pictures, the frame still shows the one it replaces.
+    bool isHoldingScene() const { return _holding; }
+
+    // ---- memory ----
+    // The platform is short of memory (a phone's low-memory signal, a hidden
+    // page): releases every texture and atlas nothing on screen uses, the
+    // pictures kept for later scenes too. What is needed again loads again.
+    void purgeCachedData();
     static std::string className(const void* object, const std::type_info& type);
 
     // Ends the game after the current frame.
@@ -107,6 +121,12 @@ private:
     void purge();
     // Takes the running scene off stage and forgets every scene.
     void dropScenes();
+    // The scene waited for is shown from this frame on: touches and keys reach it.
+    void endHold();
+    // After the frame that first showed a new scene (or, for a scene waited
+    // for, in the held frame its pictures are all in): the pictures only the
+    // scene before it used go, and the trace gets what is left.
+    void releaseUnusedTextures();
 
     std::unique_ptr<Scheduler> _scheduler;
     std::unique_ptr<ActionManager> _actionManager;
@@ -127,6 +147,7 @@ private:
     bool _animating = true;
     bool _purgeRequested = false;
     bool _ended = false;
+    bool _decodeNextScene = false, _holding = false, _releaseAfterFrame = false;
     std::function<void(Renderer*)> _overlay;
     std::function<void()> _onFrameResized;
     RefPtr<StatsOverlay> _stats;

@@ -140,6 +140,8 @@ std::map<int, RefPtr<Touch>>& activeTouches()
 }
 } // namespace
 
+void GLView::handleLowMemory() { Director::getInstance()->purgeCachedData(); }
+
 void GLView::cancelAllTouches()
 {
     auto& active = activeTouches();

@@ -96,6 +96,9 @@ public:
     // Ends every finger on the glass as cancelled (the game goes to the background).
     static void cancelAllTouches();
     static void handleKey(EventKeyboard::KeyCode code, bool pressed);
+    // The system is short of memory (a phone's low-memory signal, a page
+    // hidden in the browser): the director lets go of what is not on screen.
+    static void handleLowMemory();
 
     // Window events the application turns into background/foreground.
     std::function<void()> onEnterBackground, onEnterForeground;

@@ -131,6 +131,7 @@ void GLViewSDL::pollEvents()
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT: _shouldClose = true; break;
+        case SDL_APP_LOWMEMORY: handleLowMemory(); break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
                 _mouseDown = true;

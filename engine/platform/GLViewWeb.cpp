@@ -221,6 +221,8 @@ void GLViewWeb::pollEvents()
         case Input::Kind::Key: handleKey(item.key, item.pressed); break;
         case Input::Kind::Background:
             if (onEnterBackground) onEnterBackground();
+            // A hidden page may be the next the browser drops: hold only what is on screen.
+            handleLowMemory();
             break;
         case Input::Kind::Foreground:
             if (onEnterForeground) onEnterForeground();

@@ -196,6 +196,9 @@ void Renderer::draw(const Batch& batch, const Quad* quads, const std::vector<GLP
     glUniform1i(program->getUniformLocation("u_texture"), 0);
     if (program == state->getGLProgram()) GLProgramState::applyUniforms(program, uniforms ? *uniforms : batch.uniforms);
 
+    // A picture whose pixels are still decoding (a render target drawn while
+    // a scene is built) is finished first, never drawn empty.
+    Texture2D::finishPending(batch.texture.get());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batch.texture->getName());
     glEnable(GL_BLEND);

@@ -19,6 +19,17 @@ void reportTextureMemory()
 }
 } // namespace
 
+namespace {
+void (*g_pendingFinisher)(Texture2D*) = nullptr;
+} // namespace
+
+void Texture2D::setPendingFinisher(void (*finisher)(Texture2D*)) { g_pendingFinisher = finisher; }
+
+void Texture2D::finishPending(Texture2D* texture)
+{
+    if (texture && texture->_pending && g_pendingFinisher) g_pendingFinisher(texture);
+}
+
 size_t Texture2D::liveBytes() { return g_liveBytes.load(); }
 size_t Texture2D::peakLiveBytes() { return g_peakBytes.load(); }
 
@@ -47,9 +58,9 @@ bool Texture2D::initWithImage(Image* image)
     return initWithData(image->getData().data(), image->getWidth(), image->getHeight());
 }
 
-bool Texture2D::initWithData(const void* rgba, int w, int h)
+namespace {
+bool withinGpuLimit(int w, int h)
 {
-    if (w <= 0 || h <= 0) return false;
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (maxSize > 0 && (w > maxSize || h > maxSize)) {
@@ -57,6 +68,21 @@ bool Texture2D::initWithData(const void* rgba, int w, int h)
             int(maxSize));
         return false;
     }
+    return true;
+}
+} // namespace
+
+bool Texture2D::initWithSize(int w, int h)
+{
+    if (w <= 0 || h <= 0 || !withinGpuLimit(w, h)) return false;
+    setPixels(w, h); // counted now: its storage follows in a frame or two
+    return true;
+}
+
+bool Texture2D::initWithData(const void* rgba, int w, int h)
+{
+    if (w <= 0 || h <= 0) return false;
+    if (!withinGpuLimit(w, h)) return false;
     while (glGetError() != GL_NO_ERROR) {} // errors of earlier calls are not this upload's
     if (!_name) glGenTextures(1, &_name);
     glBindTexture(GL_TEXTURE_2D, _name);

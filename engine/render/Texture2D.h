@@ -17,6 +17,11 @@ public:
     bool initWithImage(Image* image);
     // Uploads raw premultiplied RGBA8 pixels (rows top to bottom); data may be null (uninitialised).
     bool initWithData(const void* rgba, int pixelsWide, int pixelsHigh);
+    // A texture of this size whose storage is made later (initWithData, with
+    // or without pixels): a picture still decoding, its size known from its
+    // file. False when the GPU cannot hold that size (logged).
+    bool initWithSize(int pixelsWide, int pixelsHigh);
+    bool hasStorage() const { return _name != 0; }
     // Copies `rows` rows of premultiplied RGBA8 pixels into the storage from row `y` down.
     void uploadRows(const void* rgba, int y, int rows);
     // Wraps a texture created elsewhere (a render target's); takes ownership.
@@ -31,6 +36,15 @@ public:
     const std::string& getPath() const { return _path; }
     void setPath(const std::string& p) { _path = p; }
 
+    // Its pixels are still on their way: the texture cache made its storage at
+    // once and its loaders fill it. Drawing it first finishes its load.
+    bool isPending() const { return _pending; }
+    void setPending(bool pending) { _pending = pending; }
+    // Finishes the load of a pending texture on the spot (the renderer calls
+    // it before drawing one); the texture cache installs how.
+    static void finishPending(Texture2D* texture);
+    static void setPendingFinisher(void (*finisher)(Texture2D*));
+
     // A 1×1 opaque white texture shared by colour layers and draw nodes.
     static Texture2D* getWhite();
 
@@ -43,6 +57,7 @@ private:
     void setPixels(int w, int h);
     unsigned _name = 0;
     int _width = 0, _height = 0;
+    bool _pending = false;
     std::string _path;
 };
 

@@ -8,6 +8,15 @@
 // the loader hands it over, so no full-size copy of the picture is ever made.
 // A file that is missing or does not decode completes with a null texture
 // (and a log line), so a caller counting completions never waits forever.
+//
+// Deferred loads (a scene built while the previous one stays on screen): the
+// synchronous addImage() gives a texture of the right size at once, its
+// pixels still to come from the loaders; the director shows the scene once
+// none is pending. Drawing a pending texture finishes its load first.
+//
+// Releasing: the cache holds a texture as long as anything else does (a
+// sprite, a sprite frame, the frame on screen); removeUnusedTextures() lets
+// go of those nothing else holds, except the ones kept for scenes to come.
 #include "engine/base/RefPtr.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
@@ -18,6 +27,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace eng {
@@ -40,6 +50,7 @@ public:
     Texture2D* getTextureForKey(const std::string& key) const;
     void removeTextureForKey(const std::string& key);
     void removeTexture(Texture2D* texture);
+    // Also forgets the pictures in bands (reading their atlases tells them again).
     void removeAllTextures();
     size_t size() const { return _textures.size(); }
     // How many loader threads decode at most (a few, half the cores).
@@ -49,6 +60,35 @@ public:
     static constexpr int kStripRows = 64;
     // Async loads whose completion has not run yet.
     int pendingAsyncLoads() const { return _asyncInFlight; }
+
+    // ---- deferred loads ----
+    // Between begin and end, addImage() of a picture not yet cached gives a
+    // texture of the size its file's header says, pending: the loaders decode
+    // it, and its storage is made in the frames that follow (a file whose
+    // size cannot be read loads at once, as always).
+    void beginDeferredLoads() { ++_deferring; }
+    void endDeferredLoads() { --_deferring; }
+    // Deferred textures whose pixels are not all in yet.
+    int deferredLoadsPending() const { return _deferredPending; }
+    // Main thread: finishes every deferred load now (decoding a queued one
+    // itself, copying a decoding one's strips as they come).
+    void finishDeferredLoads();
+
+    // ---- pictures in bands ----
+    // The picture `key` (a big atlas) is stored as bands of rows: `key`'s
+    // file is the top one, `more` (file names beside it) the others, top to
+    // bottom. It loads as one texture of them stacked, each band on its own
+    // loader. Told by the sprite-frame cache as it reads the atlas.
+    void setPictureBands(const std::string& key, std::vector<std::string> more);
+
+    // ---- releasing ----
+    // `key`'s texture stays through removeUnusedTextures(false): pictures
+    // loaded ahead for the scenes to come.
+    void keepTexture(const std::string& key) { _kept.insert(key); }
+    // Removes every texture nothing but the cache holds, whose pixels are in
+    // and that a file can give again (not one addTexture() registered), with
+    // `evenKept` the kept ones too. Returns the bytes of pixels let go.
+    size_t removeUnusedTextures(bool evenKept = false);
 
 private:
     // One file on its way: queued, being decoded, decoded (waiting for the
@@ -74,7 +114,31 @@ private:
         // known: from the file's first bytes, or its loader's header).
         RefPtr<Texture2D> texture;
         bool storageTried = false;
+        // A deferred load: `texture` is the one the cache already handed out.
+        bool deferred = false;
+        // A band of a picture in bands: its picture's load (whose storage it
+        // fills from row `rowOffset` down). The picture's load: its bands
+        // (not queued itself), how many are still on their way, whether one failed.
+        std::shared_ptr<Load> whole;
+        int rowOffset = 0;
+        std::vector<std::shared_ptr<Load>> bands;
+        int bandsLeft = 0;
+        bool failed = false;
     };
+    // Main thread: queues the load of `filename` (its bands, for a picture in
+    // bands); when `deferred`, its texture is handed out at once, pending.
+    // Null when it cannot be loaded that way (size unknown, a band missing).
+    std::shared_ptr<Load> startLoad(const std::string& filename, bool deferred = false);
+    void finishBand(const std::shared_ptr<Load>& band);
+    void finishWhole(const std::shared_ptr<Load>& whole);
+    // Main thread: the callbacks waiting for `key` now run in a later job.
+    void postCompletion(const std::string& key, RefPtr<Texture2D> tex);
+    void complete(std::vector<std::function<void(Texture2D*)>>& callbacks, Texture2D* tex);
+    // Main thread: a texture for `filename` whose pixels come from the loaders; null when its size is unknown.
+    Texture2D* addImageDeferred(const std::string& filename);
+    // Main thread: finishes `load` now: decodes it here when no loader has it yet, or copies its strips as they come.
+    void takeLoad(const std::shared_ptr<Load>& load);
+    static void finishPendingTexture(Texture2D* texture);
     // Main thread: makes the storage of the largest queued picture that has
     // none, then queues itself again behind the strips handed over meanwhile,
     // so the main thread's spare time goes into the storage of pictures to come.
@@ -112,6 +176,12 @@ private:
     int _asyncInFlight = 0;
     // Main thread: makeStorageAhead() is queued.
     bool _makingStorage = false;
+    int _deferring = 0, _deferredPending = 0;
+    std::unordered_set<std::string> _kept;
+    // Registered by addTexture(): no file to load them from again.
+    std::unordered_set<std::string> _registered;
+    // Pictures in bands: the top band's file → the others' names.
+    std::unordered_map<std::string, std::vector<std::string>> _bands;
     // Every job this cache posts finds it gone through this token.
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };

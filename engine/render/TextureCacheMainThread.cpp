@@ -42,7 +42,8 @@ void TextureCache::decodeNextOnMainThread()
         load->state = Load::Decoding;
     }
     auto image = std::make_unique<Image>();
-    if (!image->initWithImageFile(load->key, true)) image.reset(); // logged; the callbacks get null
+    // A band of a picture is its own file.
+    if (!image->initWithImageFile(load->whole ? load->path : load->key, true)) image.reset(); // logged; the callbacks get null
     {
         std::lock_guard<std::mutex> lock(_mutex);
         load->image = std::move(image);

@@ -7,7 +7,7 @@ using namespace eng;
 void ActivityEntry::enter(const char* pack, std::function<Scene*()> build)
 {
     if (LoadingScene::picturesReady(pack)) {
-        if (Scene* scene = build()) Director::getInstance()->replaceScene(scene);
+        if (Scene* scene = build()) Director::getInstance()->replaceSceneWhenDecoded(scene);
         return;
     }
     if (LoadingScene* loading = LoadingScene::createWaitingFor(pack, std::move(build)))

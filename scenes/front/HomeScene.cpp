@@ -80,7 +80,7 @@ void HomeScene::onBack()
 {
     if (auto* choose = ChooseScene::create()) {
         choose->setPeopleMove(false);
-        Director::getInstance()->replaceScene(choose);
+        Director::getInstance()->replaceSceneWhenDecoded(choose);
     }
     Audio::getInstance()->playEffect("music/click.wav");
 }

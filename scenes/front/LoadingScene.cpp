@@ -108,8 +108,11 @@ void LoadingScene::initView()
         loadSheets();
         // The selection's own pictures decode alongside (not counted: the
         // selection takes them from the cache, or waits for the one on its way).
-        Director::getInstance()->getTextureCache()->addImagesAsync(
-            std::vector<std::string>(std::begin(ChooseScene::kPictures), std::end(ChooseScene::kPictures)), nullptr);
+        auto* cache = Director::getInstance()->getTextureCache();
+        cache->addImagesAsync(std::vector<std::string>(std::begin(ChooseScene::kPictures), std::end(ChooseScene::kPictures)),
+                              nullptr);
+        // Kept when the scenes that use them are left: every new game comes back to the selection.
+        for (const char* p : ChooseScene::kPictures) cache->keepTexture(p);
         return;
     }
     // Kept alive until its pack arrives: the director holds it only while it runs.
@@ -138,6 +141,9 @@ void LoadingScene::loadSheets()
         loadedCallback(nullptr);
         return;
     }
+    // A big atlas's picture is stored in bands that load side by side: its
+    // atlas is read first, so the cache knows them before the loads start.
+    for (const std::string& atlas : atlases) frames->readAtlas(atlas);
     // The cache retains the scene's completions only through this scene's
     // lifetime on stage: the director keeps the running scene alive.
     retain();
@@ -146,7 +152,6 @@ void LoadingScene::loadSheets()
         loadedCallback(t);
         if (--*remaining == 0) release();
     });
-    frames->preloadFiles(atlases);
 }
 
 void LoadingScene::loadedCallback(Texture2D*)
@@ -168,7 +173,7 @@ void LoadingScene::loadedCallback(Texture2D*)
         return;
     }
     Trace::instance().record("handover", {{"from", "LoadingScene"}, {"to", "waited"}});
-    if (Scene* next = _next()) Director::getInstance()->replaceScene(next);
+    if (Scene* next = _next()) Director::getInstance()->replaceSceneWhenDecoded(next);
 }
 
 void LoadingScene::startGame()

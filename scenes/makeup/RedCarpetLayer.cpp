@@ -36,7 +36,7 @@ void RedCarpetLayer::initView()
         // A new game begins at the turntable, the princesses already in place.
         if (auto* choose = ChooseScene::create()) {
             choose->setPeopleMove(false);
-            Director::getInstance()->replaceScene(choose);
+            Director::getInstance()->replaceSceneWhenDecoded(choose);
         }
     }, Shrink);
     m_homeButton->setPosition(perVec(0.1f, 0.9f));

@@ -69,7 +69,8 @@ def read_lists(folder):
 
 
 def sheets(root):
-    """{plist path: (parsed plist, texture size)} of every sprite sheet."""
+    """{plist path: (parsed plist, texture size, mode)} of every sprite sheet;
+    a sheet stored in bands of rows measures as its bands stacked."""
     out = {}
     img = os.path.join(root, "img")
     for fn in sorted(os.listdir(img)):
@@ -79,9 +80,14 @@ def sheets(root):
             pl = plistlib.load(f)
         if "frames" not in pl:
             continue
-        tex = os.path.join(img, pl["metadata"]["textureFileName"])
-        with Image.open(tex) as im:
-            out[fn] = (pl, im.size, im.mode)
+        files = [pl["metadata"]["textureFileName"]] + list(pl["metadata"].get("bands", []))
+        sizes, modes = [], set()
+        for name in files:
+            with Image.open(os.path.join(img, name)) as im:
+                sizes.append(im.size)
+                modes.add(im.mode)
+        assert len({w for w, _ in sizes}) == 1, "%s: its bands differ in width" % fn
+        out[fn] = (pl, (sizes[0][0], sum(h for _, h in sizes)), "RGBA" if modes == {"RGBA"} else str(modes))
     return out
 
 

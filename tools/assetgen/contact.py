@@ -7,6 +7,8 @@ import re
 import numpy as np
 from PIL import Image, ImageDraw
 
+from assetgen import atlas
+
 W, H = 720, 1280
 
 
@@ -22,7 +24,7 @@ class Tree:
                 tex = None
                 for m in re.finditer(r"<key>([^<]+)</key>\s*<dict>\s*<key>frame</key><string>\{\{(\d+),(\d+)\},\{(\d+),(\d+)\}\}", txt):
                     if tex is None:
-                        tex = Image.open(os.path.join(root, "img", n[:-6] + ".png")).convert("RGBA")
+                        tex = atlas.open_sheet(os.path.join(root, "img"), n)  # a big sheet is in bands
                     x, y, w, h = map(int, m.groups()[1:])
                     self.frames[m.group(1)] = tex.crop((x, y, x + w, y + h))
 
@@ -163,7 +165,7 @@ def write_all(dest, root, frames):
     tree = Tree(root)
     for n in sorted(os.listdir(os.path.join(root, "img"))):
         if n.endswith(".plist") and os.path.exists(os.path.join(root, "img", n[:-6] + ".png")):
-            tex = Image.open(os.path.join(root, "img", n[:-6] + ".png")).convert("RGBA")
+            tex = atlas.open_sheet(os.path.join(root, "img"), n)
             bg = checker(tex.size)
             bg.alpha_composite(tex)
             bg.convert("RGB").save(os.path.join(dest, "atlas_%s.png" % n[:-6]))

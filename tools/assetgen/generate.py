@@ -62,8 +62,8 @@ def collect_jobs():
 
 def _build_atlas(args):
     name, frames = args
-    png, plist, _, _ = atlas.build(name + ".png", frames)
-    return name, png, plist
+    png, plist, _, _, bands = atlas.build(name + ".png", frames)
+    return name, png, plist, bands
 
 
 def write_if_changed(path, data):
@@ -99,9 +99,11 @@ def generate(out, jobs_n):
                     if name in frames[sheet]:
                         raise SystemExit("assetgen: frame %s produced twice" % name)
                     frames[sheet][name] = rgba
-        for name, png, plist in pool.imap(_build_atlas, [(a, frames[a]) for a in ATLASES]):
+        for name, png, plist, bands in pool.imap(_build_atlas, [(a, frames[a]) for a in ATLASES]):
             files["img/%s.png" % name] = png
             files["img/%s.plist" % name] = plist
+            for band, data in bands:
+                files["img/" + band] = data
     # Names of the whole tree, for the inventory test and for people.
     inv = ["file %s" % rel for rel in sorted(files)]
     for a in ATLASES:

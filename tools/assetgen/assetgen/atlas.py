@@ -1,4 +1,6 @@
 """Sprite sheets: a packed RGBA PNG and its XML property list (format 2)."""
+import os
+
 import numpy as np
 
 from . import canvas, pack
@@ -13,8 +15,24 @@ def _esc(s):
     return s.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
 
 
+def band_name(texture_name, band):
+    """The file of band `band` of a sheet: the sheet's own name for the
+    first, "<name>-<band>.png" beside it for the others."""
+    if band == 0:
+        return texture_name
+    stem = texture_name[:-4] if texture_name.endswith(".png") else texture_name
+    return "%s-%d.png" % (stem, band)
+
+
 def build(texture_name, frames):
-    """frames: {frame name: RGBA array}.  Returns (png bytes, plist bytes)."""
+    """frames: {frame name: RGBA array}.  Returns (png bytes of the first band,
+    plist bytes, the whole sheet, {frame: (x, y)}, [(file name, png bytes)] of
+    the further bands).
+
+    A big sheet is stored as bands of rows (pack.bands), which the game
+    stacks into one texture again: the plist describes the whole sheet, as
+    for any other, and lists the further bands, top to bottom, in its
+    metadata ("bands")."""
     names = sorted(frames)
     sizes = [(frames[n].shape[1], frames[n].shape[0]) for n in names]
     places, (W, H) = pack.pack(sizes)
@@ -29,12 +47,36 @@ def build(texture_name, frames):
                   "      <key>sourceColorRect</key><string>{{0,0},{%d,%d}}</string>\n" % (w, h),
                   "      <key>sourceSize</key><string>{%d,%d}</string>\n" % (w, h),
                   "    </dict>\n"]
-    lines += ["  </dict>\n", "  <key>metadata</key>\n", "  <dict>\n",
-              "    <key>format</key><integer>2</integer>\n",
+    rows = pack.bands((W, H))
+    lines += ["  </dict>\n", "  <key>metadata</key>\n", "  <dict>\n"]
+    if len(rows) > 1:
+        lines.append("    <key>bands</key>\n    <array>\n")
+        lines += ["      <string>%s</string>\n" % _esc(band_name(texture_name, k)) for k in range(1, len(rows))]
+        lines.append("    </array>\n")
+    lines += ["    <key>format</key><integer>2</integer>\n",
               "    <key>size</key><string>{%d,%d}</string>\n" % (W, H),
               "    <key>textureFileName</key><string>%s</string>\n" % _esc(texture_name),
               "  </dict>\n", "</dict>\n", "</plist>\n"]
-    return canvas.png_bytes(sheet), "".join(lines).encode("utf-8"), sheet, dict(zip(names, places))
+    pictures = [canvas.png_bytes(np.ascontiguousarray(sheet[t:b])) for t, b in rows]
+    further = [(band_name(texture_name, k), pictures[k]) for k in range(1, len(rows))]
+    return pictures[0], "".join(lines).encode("utf-8"), sheet, dict(zip(names, places)), further
+
+
+def open_sheet(img_dir, plist_name):
+    """The whole picture of the sheet `plist_name` in `img_dir` (PIL, RGBA):
+    its texture file and, for a sheet stored in bands, the others below it."""
+    import plistlib
+    from PIL import Image
+    with open(os.path.join(img_dir, plist_name), "rb") as f:
+        meta = plistlib.load(f).get("metadata", {})
+    files = [meta.get("textureFileName", plist_name[:-6] + ".png")] + list(meta.get("bands", []))
+    parts = [Image.open(os.path.join(img_dir, n)).convert("RGBA") for n in files]
+    whole = Image.new("RGBA", (parts[0].width, sum(p.height for p in parts)))
+    y = 0
+    for p in parts:
+        whole.paste(p, (0, y))
+        y += p.height
+    return whole
 
 
 def plist_dict(d, indent="  "):

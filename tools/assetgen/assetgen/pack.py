@@ -11,6 +11,11 @@ import math
 
 MAX_SIDE = 2048
 PADDING = 2
+# Pixels of one band of a sheet at most: the loading screen decodes the
+# sheets on a few loader threads, and one file decodes on one thread, so a
+# big sheet is stored as bands of rows, each small beside the loaders' even
+# share of the work, which the game stacks into one texture again.
+PAGE_PIXELS = 600_000
 
 
 class _Node(ctypes.Structure):
@@ -90,3 +95,15 @@ def pack(sizes):
     if best is None:
         raise RuntimeError("frames do not fit into a %dx%d sheet: split the atlas" % (MAX_SIDE, MAX_SIDE))
     return best[1], best[2]
+
+
+def bands(sheet_size, band_pixels=None):
+    """Row ranges [(top, bottom)] that cut a sheet into bands of about
+    `band_pixels` at most (one band when it is small). Bands are whole rows
+    of the sheet stacked again when loaded, so any rows will do: the texture
+    is the sheet, pixel for pixel."""
+    W, H = sheet_size
+    band_pixels = band_pixels or PAGE_PIXELS
+    n = max(1, min(H, -(-W * H // band_pixels)))
+    cuts = [round(k * H / n) for k in range(n + 1)]
+    return [(cuts[k], cuts[k + 1]) for k in range(n)]
