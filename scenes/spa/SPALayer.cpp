@@ -73,28 +73,29 @@ int SPALayer::iconImageNumber(int tag)
 
 float SPALayer::iconRowOffset(int tag)
 {
-    if (tag >= 11 && tag <= 13) return -20;
-    if (tag >= 14 && tag <= 16) return -35;
+    if (tag >= kAcneWipeTag && tag <= kTweezersTag) return -20;
+    if (tag >= kEyePatchTag && tag <= kSteamTag) return -35;
     return 0;
 }
 
 int SPALayer::toolPictureNumber(int tag)
 {
-    if (tag > 99) return tag - kFinishedTagStep;
+    if (tag >= kFinishedTagStep) return tag - kFinishedTagStep;
     return iconImageNumber(tag);
 }
 
 Vec2 SPALayer::toolPictureOffset(int picture)
 {
+    // A tool picture is numbered by the tag of the tool it shows.
     switch (picture) {
-    case 4:
-    case 14: return Vec2(0, 120);
-    case 6:
-    case 15: return Vec2(0, 60);
-    case 7: return Vec2(60, 140);
-    case 10:
-    case 11: return Vec2(0, 80);
-    case 12: return Vec2(30, 140);
+    case kFaceFoamTag:
+    case kEyePatchTag: return Vec2(0, 120);
+    case kFaceTowelTag:
+    case kSteamTag: return Vec2(0, 60);
+    case kFaceMaskTag: return Vec2(60, 140);
+    case kAcneTag:
+    case kAcneWipeTag: return Vec2(0, 80);
+    case kNoseStripTag: return Vec2(30, 140);
     default: return Vec2(0, 40);
     }
 }
@@ -116,7 +117,7 @@ MySprite* SPALayer::createIcon(int tag)
     icon->setTag(tag);
     icon->setIsSwallowTouch(false);
     wireHooks(icon);
-    if (image == 7 || image == 15) {
+    if (image == kFaceMaskTag || image == kSteamTag) {
         Sprite* small = vaq_CreateSprite(vaq_PictureName("Spa/%d.png", image));
         small->setPosition(perVec(0.5f, 0.5f, icon));
         small->setScale(0.5f);
@@ -384,18 +385,18 @@ void SPALayer::adjustNodeMove(MySprite* icon, const Vec2& point)
 {
     const int picture = toolPictureNumber(icon->getTag());
     Sprite* tool = vaq_CreateSprite(vaq_PictureName("Spa/%d.png", picture));
-    if (picture == 1) tool->setFlippedX(true);
-    if (picture == 10) tool->setFlippedY(true);
+    if (picture == kHairFoamTag) tool->setFlippedX(true);
+    if (picture == kAcneTag) tool->setFlippedY(true);
     tool->setAnchorPoint(Vec2::ZERO);
     tool->setPosition(toolPictureOffset(picture));
     tool->setName("LacationNode");
     icon->addChild(tool);
 
     if (picture >= 1 && picture <= 16 && GlobalIsEffect[picture - 1]) {
-        if (auto* effect = ParticleSystemQuad::create(vaq_PictureName("img/effect/%d.plist", picture == 4 ? 1 : picture))) {
+        if (auto* effect = ParticleSystemQuad::create(vaq_PictureName("img/effect/%d.plist", picture == kFaceFoamTag ? kHairFoamTag : picture))) {
             effect->setAutoRemoveOnFinish(true);
             effect->setScale(2.0f);
-            if (picture == 3) {
+            if (picture == kHairDryerTag) {
                 // The dryer blows downwards.
                 effect->setPosition(perVec(0.3f, 0.75f, tool));
                 effect->setRotation(180);

@@ -173,31 +173,31 @@ void SPAScene::buildPortrait(int princess)
 void SPAScene::wireToolsLayer()
 {
     m_toolsLayer->toolDoneCallback = [](int) {};
-    m_toolsLayer->hairRinsedCallback = [this](int tag) { hairRinsed(tag); };
-    m_toolsLayer->hairDriedCallback = [this](int tag) { hairDried(tag); };
+    m_toolsLayer->hairRinsedCallback = [this](int) { hairRinsed(); };
+    m_toolsLayer->hairDriedCallback = [this](int) { hairDried(); };
     m_toolsLayer->stepDoneCallback = [this](int) { scheduleOnce([this](float) { onClickMove(2); }, 0.2f, "0"); };
 }
 
-void SPAScene::hairRinsed(int tag)
+void SPAScene::hairRinsed()
 {
-    // The rinse (tag 2) is done: the dirty hair (tag − 1) becomes the dry
-    // hair, still invisible; the wet hair (tag) becomes the rinsed hair, tag + 1.
-    if (Node* dirty = m_photoNode->getChildByTag(tag - 1)) {
+    // The rinse is done: the dirty hair becomes the dry hair, still
+    // invisible; the wet hair becomes the rinsed hair.
+    if (Node* dirty = m_photoNode->getChildByTag(kDirtyHairTag)) {
         dirty->stopAllActions(); // the rinse's last fade would otherwise show it again
         setFrame(dirty, "img/Spa/toufa_gan.png");
         dirty->setOpacity(0);
         dirty->setVisible(false);
     }
-    if (Node* wet = m_photoNode->getChildByTag(tag)) {
+    if (Node* wet = m_photoNode->getChildByTag(kWetHairTag)) {
         wet->setOpacity(255);
-        wet->setTag(tag + 1);
+        wet->setTag(kRinsedHairTag);
     }
 }
 
-void SPAScene::hairDried(int tag)
+void SPAScene::hairDried()
 {
-    // The dryer (tag 3) is done: the rinsed hair (tag) waits, hidden, as the banded hair.
-    if (Node* wet = m_photoNode->getChildByTag(tag)) {
+    // The dryer is done: the rinsed hair waits, hidden, as the banded hair.
+    if (Node* wet = m_photoNode->getChildByTag(kRinsedHairTag)) {
         setFrame(wet, "img/Spa/toufa_bang.png");
         wet->setVisible(false);
         wet->setTag(kBandedHairTag);

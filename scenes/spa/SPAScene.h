@@ -56,9 +56,9 @@ protected:
 private:
     void buildPortrait(int princess);
     void wireToolsLayer();
-    // The hair swaps the tools layer asks for, by the tag of the hair it finished.
-    void hairRinsed(int tag);
-    void hairDried(int tag);
+    // The hair swaps the tools layer asks for when the rinse and the drying finish.
+    void hairRinsed();
+    void hairDried();
     void openFinale();
 
     eng::Node* m_photoNode = nullptr;
