@@ -439,7 +439,7 @@ void MakeUpLayer::openFinale()
     if (auto* show = ShowLayer::create()) {
         show->setPanelNode(m_panelNode);
         show->setType(3);
-        ShowLayer::Selections copy = m_selections;
+        MakeUpSelections copy = m_selections;
         show->onSaveStateHandleNumber(copy);
         if (Scene* running = Director::getInstance()->getRunningScene()) running->addChild(show);
     }
