@@ -97,4 +97,51 @@ TEST(LaunchTest, BadFlagIsRefusedWithUsage)
     EXPECT_NE(r.output.find("--size"), std::string::npos);
 }
 
+// The version the build gives the project (and the package carries), read from the top CMakeLists.txt.
+std::string projectVersion()
+{
+    std::ifstream f(std::string(SALON_SOURCE_DIR) + "/CMakeLists.txt");
+    const std::string text((std::istreambuf_iterator<char>(f)), {});
+    const std::string tag = "project(salon VERSION ";
+    const size_t at = text.find(tag);
+    if (at == std::string::npos) return "";
+    return text.substr(at + tag.size(), text.find_first_of(" )", at + tag.size()) - (at + tag.size()));
+}
+
+// --version and --help print and end at once: no game starts (--seconds 0
+// would otherwise let one draw its first frame).
+TEST(LaunchTest, VersionAndHelpPrintAndStartNoGame)
+{
+    SalonProcess salon;
+    const std::string version = projectVersion();
+    ASSERT_FALSE(version.empty());
+    SalonRun v = salon.run("--version --seconds 0");
+    EXPECT_EQ(v.code, 0);
+    EXPECT_EQ(v.output, "Princess Beauty Salon " + version + "\n");
+
+    SalonRun h = salon.run("--help --seconds 0");
+    EXPECT_EQ(h.code, 0);
+    EXPECT_EQ(h.output.rfind("usage: salon", 0), 0u) << h.output;
+    for (const char* flag : {"--size", "--headless", "--data-dir", "--version", "--help"})
+        EXPECT_NE(h.output.find(flag), std::string::npos) << flag;
+    EXPECT_EQ(h.output.find("salon: starting"), std::string::npos) << "no game started:\n" << h.output;
+}
+
+// A run killed while saving a photo left its temporary in the data folder:
+// the next launch removes it, and nothing that is not a photo's temporary.
+TEST(LaunchTest, ALaunchRemovesThePhotoTemporariesOfARunKilledWhileSaving)
+{
+    SalonProcess salon;
+    fs::create_directories(salon.dataDir());
+    const std::string stale = salon.dataDir() + "/2026_12_31_23_59_59.png.tmp-Ab12Cd";
+    const std::string photo = salon.dataDir() + "/2026_12_31_23_59_58.png";
+    const std::string other = salon.dataDir() + "/notes.tmp-Ab12Cd";
+    for (const std::string& p : {stale, photo, other}) std::ofstream(p) << "x";
+    SalonRun r = salon.run("--seconds 0");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_FALSE(fs::exists(stale)) << "a half-written photo of the run before";
+    EXPECT_TRUE(fs::exists(photo)) << "a photo";
+    EXPECT_TRUE(fs::exists(other)) << "not a name the game makes";
+}
+
 } // namespace
