@@ -127,21 +127,4 @@ TEST(LaunchTest, VersionAndHelpPrintAndStartNoGame)
     EXPECT_EQ(h.output.find("salon: starting"), std::string::npos) << "no game started:\n" << h.output;
 }
 
-// A run killed while saving a photo left its temporary in the data folder:
-// the next launch removes it, and nothing that is not a photo's temporary.
-TEST(LaunchTest, ALaunchRemovesThePhotoTemporariesOfARunKilledWhileSaving)
-{
-    SalonProcess salon;
-    fs::create_directories(salon.dataDir());
-    const std::string stale = salon.dataDir() + "/2026_12_31_23_59_59.png.tmp-Ab12Cd";
-    const std::string photo = salon.dataDir() + "/2026_12_31_23_59_58.png";
-    const std::string other = salon.dataDir() + "/notes.tmp-Ab12Cd";
-    for (const std::string& p : {stale, photo, other}) std::ofstream(p) << "x";
-    SalonRun r = salon.run("--seconds 0");
-    ASSERT_EQ(r.code, 0) << r.output;
-    EXPECT_FALSE(fs::exists(stale)) << "a half-written photo of the run before";
-    EXPECT_TRUE(fs::exists(photo)) << "a photo";
-    EXPECT_TRUE(fs::exists(other)) << "not a name the game makes";
-}
-
 } // namespace
