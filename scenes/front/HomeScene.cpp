@@ -23,29 +23,18 @@ HomeScene* HomeScene::create()
     return nullptr;
 }
 
-HomeScene::HomeScene() { Audio::addPauseResumeObserver(this); }
+HomeScene::HomeScene() : ActivityScene(BannerPlace::Bottom) {}
 
 HomeScene::~HomeScene()
 {
-    Audio::removePauseResumeObserver(this);
     unscheduleAllCallbacks();
     stopAllActions();
 }
 
 void HomeScene::onEnter()
 {
-    CSceneEx::onEnter();
-    auto* platform = CPlatformDelegate::getInstance();
-    platform->setBannerIsAtTop(false);
-    platform->setBannerVisible(true);
-    platform->doRequestFullAd();
+    ActivityScene::onEnter();
     initView();
-}
-
-void HomeScene::onExit()
-{
-    CSceneEx::onExit();
-    CPlatformDelegate::getInstance()->setBannerVisible(false);
 }
 
 void HomeScene::initView()
