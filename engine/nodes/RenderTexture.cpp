@@ -36,13 +36,8 @@ RenderTexture::RenderTexture() = default;
 
 RenderTexture* RenderTexture::create(int width, int height, bool withDepthStencil, float pixelsPerPoint)
 {
-    auto* rt = new RenderTexture();
-    if (rt->initWithWidthAndHeight(width, height, withDepthStencil, pixelsPerPoint)) {
-        rt->autorelease();
-        return rt;
-    }
-    delete rt;
-    return nullptr;
+    return twoPhaseCreate(new RenderTexture(), &RenderTexture::initWithWidthAndHeight, width, height, withDepthStencil,
+                          pixelsPerPoint);
 }
 
 bool RenderTexture::initWithWidthAndHeight(int width, int height, bool withDepthStencil, float pixelsPerPoint)

@@ -37,26 +37,11 @@ ScrollView::~ScrollView()
     if (_listener) Director::getInstance()->getEventDispatcher()->removeEventListener(_listener.get());
 }
 
-ScrollView* ScrollView::create()
-{
-    auto* v = new ScrollView();
-    if (v->init()) {
-        v->autorelease();
-        return v;
-    }
-    delete v;
-    return nullptr;
-}
+ScrollView* ScrollView::create() { return twoPhaseCreate(new ScrollView(), &ScrollView::init); }
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container)
 {
-    auto* v = new ScrollView();
-    if (v->initWithViewSize(viewSize, container)) {
-        v->autorelease();
-        return v;
-    }
-    delete v;
-    return nullptr;
+    return twoPhaseCreate(new ScrollView(), &ScrollView::initWithViewSize, viewSize, container);
 }
 
 bool ScrollView::init() { return initWithViewSize(Size(200, 200), nullptr); }

@@ -13,16 +13,7 @@ Widget::~Widget()
     if (_listener) Director::getInstance()->getEventDispatcher()->removeEventListener(_listener.get());
 }
 
-Widget* Widget::create()
-{
-    auto* w = new Widget();
-    if (w->init()) {
-        w->autorelease();
-        return w;
-    }
-    delete w;
-    return nullptr;
-}
+Widget* Widget::create() { return twoPhaseCreate(new Widget(), &Widget::init); }
 
 bool Widget::init()
 {

@@ -40,16 +40,7 @@ int paletteIndex(int category, int n) { return category == 2 ? n : n + 8; }
 
 } // namespace
 
-MakeUpLayer* MakeUpLayer::create()
-{
-    auto* layer = new MakeUpLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+MakeUpLayer* MakeUpLayer::create() { return eng::twoPhaseCreate(new MakeUpLayer(), &MakeUpLayer::init); }
 
 MakeUpLayer::MakeUpLayer() : m_selections(kInitialSelections) {}
 

@@ -15,26 +15,23 @@ constexpr int kRestoreActionTag = 0x4d53;
 
 MySprite* MySprite::create(const char* file, ClickCallback callback, EClickEffect effect)
 {
-    auto* s = new MySprite();
-    return finishCreate(s, s->init(file), std::move(callback), effect);
+    return eng::twoPhaseCreate(new MySprite(), [&](MySprite* s) {
+        return s->init(file) && s->initClick(std::move(callback), effect);
+    });
 }
 
 MySprite* MySprite::createWithSpriteFrameName(const char* frameName, ClickCallback callback, EClickEffect effect)
 {
-    auto* s = new MySprite();
-    return finishCreate(s, s->initFrameName(frameName), std::move(callback), effect);
+    return eng::twoPhaseCreate(new MySprite(), [&](MySprite* s) {
+        return s->initFrameName(frameName) && s->initClick(std::move(callback), effect);
+    });
 }
 
-MySprite* MySprite::finishCreate(MySprite* s, bool initialised, ClickCallback callback, EClickEffect effect)
+bool MySprite::initClick(ClickCallback callback, EClickEffect effect)
 {
-    if (!initialised) {
-        delete s;
-        return nullptr;
-    }
-    s->initWithCallback(std::move(callback));
-    s->setClickEffect(effect);
-    s->autorelease();
-    return s;
+    initWithCallback(std::move(callback));
+    setClickEffect(effect);
+    return true;
 }
 
 MySprite::~MySprite()

@@ -10,13 +10,7 @@ constexpr float kShowStartShrink = 0.05f, kHideShrink = 0.1f;
 
 vaqUIDialog* vaqUIDialog::create(const std::string& file, const Color4B& colour)
 {
-    auto* d = new vaqUIDialog();
-    if (!d->initWithBackground(file, colour)) {
-        delete d;
-        return nullptr;
-    }
-    d->autorelease();
-    return d;
+    return eng::twoPhaseCreate(new vaqUIDialog(), &vaqUIDialog::initWithBackground, file, colour);
 }
 
 vaqUIDialog::~vaqUIDialog() = default; // the RefPtrs release both custom actions

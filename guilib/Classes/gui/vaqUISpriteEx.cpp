@@ -11,28 +11,16 @@ constexpr float kMoveCancelStep = 30.0f;
 constexpr int kZoomTag = 0x5345;
 } // namespace
 
-vaqUISpriteEx* vaqUISpriteEx::create()
-{
-    auto* s = new vaqUISpriteEx();
-    if (!s->Sprite::init()) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
-}
+vaqUISpriteEx* vaqUISpriteEx::create() { return eng::twoPhaseCreate(new vaqUISpriteEx(), &Sprite::init); }
 
 vaqUISpriteEx* vaqUISpriteEx::create(const std::string& name)
 {
-    auto* s = new vaqUISpriteEx();
-    if (!s->Sprite::init()) {
-        delete s;
-        return nullptr;
-    }
-    s->setNormalSpriteFrame(name);
-    s->zoomOnTouch = true;
-    s->autorelease();
-    return s;
+    return eng::twoPhaseCreate(new vaqUISpriteEx(), [&](vaqUISpriteEx* s) {
+        if (!s->Sprite::init()) return false;
+        s->setNormalSpriteFrame(name);
+        s->zoomOnTouch = true;
+        return true;
+    });
 }
 
 vaqUISpriteEx::~vaqUISpriteEx() = default; // the RefPtrs release both callbacks
