@@ -204,11 +204,11 @@ void ScrollView::onEnter()
     if (_listener) return;
     _listener = EventListenerTouchOneByOne::create();
     _listener->setSwallowTouches(false);
-    // A delegate called from a handler may remove the view: keep it alive meanwhile.
-    _listener->onTouchBegan = [this](Touch* t, Event* e) { RefPtr<ScrollView> keep(this); return onTouchBegan(t, e); };
-    _listener->onTouchMoved = [this](Touch* t, Event* e) { RefPtr<ScrollView> keep(this); onTouchMoved(t, e); };
-    _listener->onTouchEnded = [this](Touch* t, Event* e) { RefPtr<ScrollView> keep(this); onTouchEnded(t, e); };
-    _listener->onTouchCancelled = [this](Touch* t, Event* e) { RefPtr<ScrollView> keep(this); onTouchCancelled(t, e); };
+    // A delegate called from a handler may remove the view: the dispatcher keeps it alive meanwhile.
+    _listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    _listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    _listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    _listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(), this);
 }
 

@@ -95,25 +95,14 @@ void MySprite::initListener()
 {
     _listener = EventListenerTouchOneByOne::create();
     _listener->setSwallowTouches(_swallow);
-    // A hook may take the sprite off stage (a drag dropping its icon): keep it
-    // alive until the handler, which calls a second hook after the first, returns.
-    _listener->onTouchBegan = [this](Touch* t, Event* e) {
-        RefPtr<MySprite> keep(this);
-        return onTouchBegan(t, e);
-    };
-    _listener->onTouchMoved = [this](Touch* t, Event* e) {
-        RefPtr<MySprite> keep(this);
-        onTouchMoved(t, e);
-    };
-    _listener->onTouchEnded = [this](Touch* t, Event* e) {
-        RefPtr<MySprite> keep(this);
-        onTouchEnded(t, e);
-    };
+    // A hook may take the sprite off stage (a drag dropping its icon): the
+    // dispatcher keeps it alive until the handler, which calls a second hook
+    // after the first, returns.
+    _listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    _listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    _listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     // A touch the system takes away must not leave the sprite pressed.
-    _listener->onTouchCancelled = [this](Touch* t, Event* e) {
-        RefPtr<MySprite> keep(this);
-        onTouchCancelled(t, e);
-    };
+    _listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener, this);
 }
 

@@ -106,18 +106,9 @@ void vaqUIDialog::onEnter()
     LayerColor::onEnter();
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* t, Event* e) {
-        RefPtr<vaqUIDialog> keep(this);
-        return onTouchBegan(t, e);
-    };
-    listener->onTouchMoved = [this](Touch* t, Event* e) {
-        RefPtr<vaqUIDialog> keep(this);
-        onTouchMoved(t, e);
-    };
-    listener->onTouchEnded = [this](Touch* t, Event* e) {
-        RefPtr<vaqUIDialog> keep(this);
-        onTouchEnded(t, e);
-    };
+    listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 

@@ -52,23 +52,11 @@ void vaqUISpriteEx::onEnter()
     Sprite::onEnter();
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    // A callback may take the widget off stage: keep it alive until the handler returns.
-    listener->onTouchBegan = [this](Touch* t, Event* e) {
-        RefPtr<vaqUISpriteEx> keep(this);
-        return TouchBegin(t, e);
-    };
-    listener->onTouchMoved = [this](Touch* t, Event* e) {
-        RefPtr<vaqUISpriteEx> keep(this);
-        TouchMoved(t, e);
-    };
-    listener->onTouchEnded = [this](Touch* t, Event* e) {
-        RefPtr<vaqUISpriteEx> keep(this);
-        TouchEnded(t, e);
-    };
-    listener->onTouchCancelled = [this](Touch* t, Event* e) {
-        RefPtr<vaqUISpriteEx> keep(this);
-        TouchCancelled(t, e);
-    };
+    // A callback may take the widget off stage: the dispatcher keeps it alive until the handler returns.
+    listener->onTouchBegan = [this](Touch* t, Event* e) { return TouchBegin(t, e); };
+    listener->onTouchMoved = [this](Touch* t, Event* e) { TouchMoved(t, e); };
+    listener->onTouchEnded = [this](Touch* t, Event* e) { TouchEnded(t, e); };
+    listener->onTouchCancelled = [this](Touch* t, Event* e) { TouchCancelled(t, e); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
