@@ -20,6 +20,7 @@
 // the downloader at any time, at exit too: the transfer then runs out
 // unreported. Owners that go away first clear the call-actions.
 #include "engine/actions/ActionInstant.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include <algorithm>
@@ -95,7 +96,7 @@ public:
         bool tooBig = false; // the worker's
         std::function<bool(const std::string&)> fileCheck;
         CFileDown* owner = nullptr; // main thread only: null once the downloader is gone
-        unsigned long long ticket = 0; // the MainThreadQueue's network work
+        eng::MainThreadQueue::Ticket ticket; // the MainThreadQueue's network work, ended once handed back
         // Cancelling: set from any thread; the worker's own transfer engine, woken under the lock.
         std::mutex lock;
         std::atomic<bool> cancelled{false};
