@@ -6,6 +6,11 @@
 
 class GameConfig {
 public:
+    // The band, in design points, the activity scenes keep clear at the bottom
+    // of the window for the banner: their portraits, arrows, rows and buttons
+    // are placed this far up.
+    static constexpr float kBannerBand = 105;
+
     // The single instance; the first call creates it and runs initData().
     static GameConfig* getInstance();
     // The nominal design size; set once at launch, before the first getInstance().

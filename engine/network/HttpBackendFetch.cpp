@@ -35,16 +35,13 @@ bool isHttpAddress(const std::string& url)
 }
 } // namespace
 
-struct HttpClient::Core {
-    HttpClient* owner = nullptr;
-    std::map<unsigned long long, RefPtr<HttpRequest>> waiting;
+struct HttpClient::Core : HttpWaitingRequests {
     // Transfers the browser still runs, closed when the client goes.
     std::map<unsigned long long, emscripten_fetch_t*> active;
     unsigned long long nextId = 1;
     std::weak_ptr<Core> self;
 
     void post(unsigned long long id, Outcome outcome);
-    void deliver(unsigned long long id, Outcome& outcome);
 };
 
 namespace {
@@ -85,15 +82,6 @@ void HttpClient::Core::post(unsigned long long id, Outcome outcome)
     MainThreadQueue::instance().post([weak = self, id, outcome = std::move(outcome)]() mutable {
         if (auto core = weak.lock()) core->deliver(id, outcome);
     });
-}
-
-void HttpClient::Core::deliver(unsigned long long id, Outcome& outcome)
-{
-    auto it = waiting.find(id);
-    if (it == waiting.end() || !owner) return;
-    RefPtr<HttpRequest> request = std::move(it->second);
-    waiting.erase(it);
-    deliverHttpReply(owner, request.get(), outcome);
 }
 
 HttpClient::HttpClient() : _core(std::make_shared<Core>())

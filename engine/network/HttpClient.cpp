@@ -182,10 +182,8 @@ bool HttpClient::isRedirectAllowed(const std::string& from, const std::string& t
     return a.scheme == "http" && b.scheme == "https"; // an upgrade, never the other way
 }
 
-struct HttpClient::Core {
-    // Main thread only.
-    HttpClient* owner = nullptr;
-    std::map<unsigned long long, RefPtr<HttpRequest>> waiting;
+struct HttpClient::Core : HttpWaitingRequests {
+    // Main thread only (and the owner and waiting requests of HttpWaitingRequests).
     unsigned long long nextId = 1;
     std::weak_ptr<Core> self;
 
@@ -200,7 +198,6 @@ struct HttpClient::Core {
 
     void run();
     void post(unsigned long long id, MainThreadQueue::Ticket ticket, Outcome outcome);
-    void deliver(unsigned long long id, Outcome& outcome);
     void shutdown();
 };
 
@@ -257,15 +254,6 @@ void HttpClient::Core::run()
     incoming.clear();
     for (auto& [easy, t] : active) curl->multi_remove_handle(multi, easy);
     active.clear();
-}
-
-void HttpClient::Core::deliver(unsigned long long id, Outcome& outcome)
-{
-    auto it = waiting.find(id);
-    if (it == waiting.end() || !owner) return;
-    RefPtr<HttpRequest> request = std::move(it->second);
-    waiting.erase(it);
-    deliverHttpReply(owner, request.get(), outcome);
 }
 
 void HttpClient::Core::shutdown()

@@ -17,4 +17,13 @@ void deliverHttpReply(HttpClient* client, HttpRequest* request, HttpOutcome& out
     response->release();
 }
 
+void HttpWaitingRequests::deliver(unsigned long long id, HttpOutcome& outcome)
+{
+    auto it = waiting.find(id);
+    if (it == waiting.end() || !owner) return;
+    RefPtr<HttpRequest> request = std::move(it->second);
+    waiting.erase(it);
+    deliverHttpReply(owner, request.get(), outcome);
+}
+
 } // namespace eng

@@ -14,29 +14,18 @@ using namespace eng;
 
 HomeScene* HomeScene::create() { return eng::twoPhaseCreate(new HomeScene(), &HomeScene::init); }
 
-HomeScene::HomeScene() { Audio::addPauseResumeObserver(this); }
+HomeScene::HomeScene() : ActivityScene(BannerPlace::Bottom) {}
 
 HomeScene::~HomeScene()
 {
-    Audio::removePauseResumeObserver(this);
     unscheduleAllCallbacks();
     stopAllActions();
 }
 
 void HomeScene::onEnter()
 {
-    CSceneEx::onEnter();
-    auto* platform = CPlatformDelegate::getInstance();
-    platform->setBannerIsAtTop(false);
-    platform->setBannerVisible(true);
-    platform->doRequestFullAd();
+    ActivityScene::onEnter();
     initView();
-}
-
-void HomeScene::onExit()
-{
-    CSceneEx::onExit();
-    CPlatformDelegate::getInstance()->setBannerVisible(false);
 }
 
 void HomeScene::initView()

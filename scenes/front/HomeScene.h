@@ -2,15 +2,14 @@
 // The activity menu: spa, makeup and dress-up, and back to the princess
 // selection. While it is on stage the banner shows at the bottom and an
 // interstitial is preloaded; the back key does nothing here.
-#include "scene/CSceneEx.h"
+#include "scene/ActivityScene.h"
 
-class HomeScene : public CSceneEx {
+class HomeScene : public ActivityScene {
 public:
     static HomeScene* create();
     ~HomeScene() override;
 
     void onEnter() override;
-    void onExit() override;
     void onkeyBack() override {}
 
     virtual bool getIsInGuideMode() const { return m_isInGuideMode; }

@@ -8,6 +8,7 @@
 #include "gui/vaqUITableView.h"
 #include "scene/vaqNodeUtils.h"
 #include "scenes/front/HomeScene.h"
+#include "scenes/makeup/DressUpCategory.h"
 #include "scenes/makeup/DressUpListItem.h"
 #include "scenes/makeup/RedCarpetLayer.h"
 #include <cstdio>
@@ -41,8 +42,8 @@ void DressUpLayer::onEnter()
 
 const char* DressUpLayer::partName(int category)
 {
-    static const char* const parts[] = {"hair", "hair", "skirt", "jacket", "pants", "necklace", "earrings", "shoes"};
-    return category >= 1 && category <= 8 ? parts[category - 1] : nullptr;
+    const DressUpCategory* c = DressUpCategory::find(category);
+    return c ? c->partName : nullptr;
 }
 
 Node* DressUpLayer::getHandleSprite(int category) const
@@ -53,17 +54,18 @@ Node* DressUpLayer::getHandleSprite(int category) const
 
 void DressUpLayer::setViewFileName(int category, int number, char* buffer, size_t size) const
 {
-    switch (category) {
-    case 1: std::snprintf(buffer, size, "img/MakeUp/hairStyle/hair_%d/%d.png", number, m_selections[1]); break;
-    case 2: std::snprintf(buffer, size, "img/MakeUp/hairStyle/hair_%d/%d.png", m_selections[0], number); break;
-    case 3: std::snprintf(buffer, size, "img/Skirt/Skirt_%d.png", number); break;
-    case 4: std::snprintf(buffer, size, "img/Jacket/jacket_%d.png", number); break;
-    case 5: std::snprintf(buffer, size, "img/Pants/pants_%d.png", number); break;
-    case 6: std::snprintf(buffer, size, "MakeUp/necklace/necklace_view/%d.png", number); break;
-    case 7: std::snprintf(buffer, size, "MakeUp/earrings/earrings_view/%d.png", number); break;
-    case 8: std::snprintf(buffer, size, "img/Shoes/Shoes_%d.png", number); break;
-    default: if (size) buffer[0] = '\0'; break;
+    const DressUpCategory* c = DressUpCategory::find(category);
+    if (!c) {
+        if (size) buffer[0] = '\0';
+        return;
     }
+    // The hair's picture is (style, colour): the number is one, the other choice the other.
+    if (category == kDressUpHairStyle)
+        std::snprintf(buffer, size, c->viewPattern, number, getSelection(kDressUpHairColour));
+    else if (category == kDressUpHairColour)
+        std::snprintf(buffer, size, c->viewPattern, getSelection(kDressUpHairStyle), number);
+    else
+        std::snprintf(buffer, size, c->viewPattern, number);
 }
 
 void DressUpLayer::initView()
@@ -87,19 +89,23 @@ void DressUpLayer::initView()
     addChild(next);
 
     m_counts = PriceDataManager::getInstance()->getDressUpList();
-    m_category = 1;
-    m_selections = {int(m_hairNumber.y), int(m_hairNumber.x), 0, 0, 0, m_necklaceNumber, m_earringsNumber, 0};
+    m_category = kDressUpHairStyle;
+    m_selections = {};
+    m_selections[kDressUpHairStyle - 1] = int(m_hairNumber.y);
+    m_selections[kDressUpHairColour - 1] = int(m_hairNumber.x);
+    m_selections[kDressUpNecklace - 1] = m_necklaceNumber;
+    m_selections[kDressUpEarrings - 1] = m_earringsNumber;
 
     loadView();
-    loadListView(1);
-    setVisibleToBtn(1);
+    loadListView(m_category);
+    setVisibleToBtn(m_category);
 }
 
 void DressUpLayer::loadView()
 {
     const Size w = winSize();
     const Vec2 start = perVec(-0.1f, 0.775f);
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = kDressUpHairStyle; i <= kDressUpShoes; ++i) {
         const std::string frame = vaq_PictureName("DressUp/dressup_%d.png", i);
         auto* button = ui::Button::create(frame, frame, frame, ui::TextureResType::PLIST);
         button->setTag(i);
@@ -141,7 +147,7 @@ void DressUpLayer::menu_callBack(Ref* sender, ui::Widget::TouchEventType type)
 
 void DressUpLayer::setVisibleToBtn(int category)
 {
-    for (int i = 1; i <= 8; ++i)
+    for (int i = kDressUpHairStyle; i <= kDressUpShoes; ++i)
         if (Node* button = getChildByTag(i))
             if (Node* highlight = button->getChildByName("selectIcon")) highlight->setVisible(i == category);
 }
@@ -215,7 +221,7 @@ void DressUpLayer::onSelectState(Ref* sender)
 {
     playClick();
     auto* icon = dynamic_cast<Node*>(sender);
-    if (!icon || m_category < 1 || m_category > 8) return;
+    if (!icon || !DressUpCategory::find(m_category)) return;
     m_selections[size_t(m_category - 1)] = icon->getTag();
     if (m_list) m_list->onShowTable();
     onChangeActorState();
@@ -232,22 +238,22 @@ void DressUpLayer::dressPart(const char* part, const std::string& picture, bool 
 
 void DressUpLayer::onChangeActorState()
 {
-    if (m_category < 1 || m_category > 8) return;
-    if (m_category == 3 && !m_isSkirt) {
+    if (!DressUpCategory::find(m_category)) return;
+    if (m_category == kDressUpSkirt && !m_isSkirt) {
         // A skirt is worn alone.
         m_isSkirt = true;
         dressPart("jacket", "img/Jacket/jacket_0.png", false);
         dressPart("pants", "img/Pants/pants_0.png", false);
-        m_selections[3] = m_selections[4] = 0;
-    } else if ((m_category == 4 || m_category == 5) && m_isSkirt) {
+        m_selections[kDressUpJacket - 1] = m_selections[kDressUpTrousers - 1] = 0;
+    } else if ((m_category == kDressUpJacket || m_category == kDressUpTrousers) && m_isSkirt) {
         // A jacket or trousers take the skirt off; the other half is the basic piece.
         m_isSkirt = false;
         dressPart("skirt", "img/Skirt/Skirt_1.png", false);
-        if (m_category == 4)
+        if (m_category == kDressUpJacket)
             dressPart("pants", "img/Pants/pants_0.png", true);
         else
             dressPart("jacket", "img/Jacket/jacket_0.png", true);
-        m_selections[2] = 0;
+        m_selections[kDressUpSkirt - 1] = 0;
     }
     char picture[96];
     setViewFileName(m_category, m_selections[size_t(m_category - 1)], picture, sizeof picture);

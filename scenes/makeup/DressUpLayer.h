@@ -4,9 +4,11 @@
 // panel on the right listing the current category's items, taps that dress
 // the doll at once. A skirt replaces jacket and trousers; a jacket or
 // trousers replace the skirt (with the basic "_0" piece for the other half).
-// Next opens the red carpet, back returns home.
+// Next opens the red carpet, back returns home. What each category is
+// (part, icons, pictures) is the table of DressUpCategory.h.
 #include "engine/engine.h"
 #include "engine/ui/Widget.h"
+#include "scenes/makeup/DressUpCategory.h"
 #include <array>
 #include <functional>
 
@@ -65,7 +67,10 @@ public:
     int getCategory() const { return m_category; }
     bool getIsSkirt() const { return m_isSkirt; }
     // The picture number chosen in a category (0: none).
-    int getSelection(int category) const { return category >= 1 && category <= 8 ? m_selections[size_t(category - 1)] : 0; }
+    int getSelection(int category) const
+    {
+        return category >= kDressUpHairStyle && category <= kDressUpShoes ? m_selections[size_t(category - 1)] : 0;
+    }
     vaqUITableView* getList() const { return m_list; }
     eng::Node* getSidePanel() const { return m_sidePanel; }
 
@@ -86,7 +91,7 @@ private:
     bool m_isSkirt = false;
     std::array<int, 8> m_selections{};
     eng::Node* m_sidePanel = nullptr; // child of the layer
-    int m_category = 1;
+    int m_category = kDressUpHairStyle;
     PriceDataModel** m_counts = nullptr;
     vaqUITableView* m_list = nullptr; // child of the side panel
 };

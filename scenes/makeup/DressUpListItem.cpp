@@ -1,10 +1,15 @@
 #include "scenes/makeup/DressUpListItem.h"
 #include "gui/MySprite.h"
 #include "scene/vaqNodeUtils.h"
-#include <cstdio>
+#include "scenes/makeup/DressUpCategory.h"
 #include <string>
 
 using namespace eng;
+
+namespace {
+// The icon is the item's own picture (the hair styles); the others sit on a tile.
+bool iconIsPicture(const DressUpCategory* c) { return c && !c->iconOnTile; }
+} // namespace
 
 DressUpListItem* DressUpListItem::create(int category, int itemNumber)
 {
@@ -23,30 +28,22 @@ DressUpListItem::~DressUpListItem()
 
 const char* DressUpListItem::getIconFileName(int category)
 {
-    switch (category) {
-    case 1: return "hairStyle/hairstyle_icon/%d.png";
-    case 2: return "DressUp/hair_icon/%d.png";
-    case 3: return "dress_up_icon/skirt_icon/%d.png";
-    case 4: return "dress_up_icon/jacket_icon/%d.png";
-    case 5: return "dress_up_icon/pants_icon/%d.png";
-    case 6: return "MakeUp/necklace/necklace_icon/%d.png";
-    case 7: return "MakeUp/earrings/earrings_icon/%d.png";
-    case 8: return "dress_up_icon/shoes_icon/%d.png";
-    default: return nullptr;
-    }
+    const DressUpCategory* c = DressUpCategory::find(category);
+    return c ? c->iconPattern : nullptr;
 }
 
 void DressUpListItem::initView(int category, int itemNumber)
 {
     const int n = itemNumber + 1;
+    const DressUpCategory* c = DressUpCategory::find(category);
     const char* pattern = getIconFileName(category);
     auto click = [this](Ref* sender) { onSelectClick(sender); };
-    if (category == 1) {
+    if (iconIsPicture(c)) {
         m_icon = MySprite::createWithSpriteFrameName(vaq_PictureName(pattern, n).c_str(), click, Shrink);
     } else {
         m_icon = MySprite::createWithSpriteFrameName("dress_up_icon/icon_di.png", click, Shrink);
         Sprite* picture = vaq_CreateSprite(pattern ? vaq_PictureName(pattern, n) : "");
-        picture->setPosition(perVec(0.5f, category == 2 ? 0.45f : 0.5f, m_icon));
+        picture->setPosition(perVec(0.5f, c ? c->iconPictureFy : 0.5f, m_icon));
         picture->setName("Sprite");
         m_icon->addChild(picture);
     }
@@ -67,7 +64,8 @@ void DressUpListItem::updateRecord(int category, int itemNumber)
     const int n = itemNumber + 1;
     const char* pattern = getIconFileName(category);
     if (pattern) {
-        Sprite* target = category == 1 ? m_icon : dynamic_cast<Sprite*>(m_icon->getChildByName("Sprite"));
+        Sprite* target = iconIsPicture(DressUpCategory::find(category)) ? m_icon
+                                                                        : dynamic_cast<Sprite*>(m_icon->getChildByName("Sprite"));
         if (target) target->setSpriteFrame(vaq_GetSpriteFrame(vaq_PictureName(pattern, n)));
     }
     m_icon->setTag(n);

@@ -1,13 +1,9 @@
 #include "scenes/makeup/DressUpScene.h"
-#include "app/Audio.h"
 #include "app/GameConfig.h"
 #include "app/GameData.h"
-#include "platform/CPlatformDelegate.h"
 #include "scene/vaqNodeUtils.h"
 #include "scenes/makeup/DressUpLayer.h"
-#include "scenes/makeup/MakeUpLayer.h"
 #include "scenes/makeup/ShaderSprite.h"
-#include <cstdio>
 #include <string>
 
 using namespace eng;
@@ -18,9 +14,10 @@ namespace {
 // A picture of the sprite-frame cache only; an empty sprite when it has none.
 Sprite* cached(const std::string& frame) { return Sprite::createWithSpriteFrameName(frame); }
 
-ShaderSprite* tinted(const std::string& frame, int colour)
+// A tinted part (brows, lashes) in colour picture 1 of its category.
+ShaderSprite* tinted(const std::string& frame, EMakeUpCategory category)
 {
-    return ShaderSprite::createTinted("#" + frame, GameData::getInstance()->getColors(colour));
+    return ShaderSprite::createTinted("#" + frame, MakeUpCategory::find(category)->paletteColour(1));
 }
 
 } // namespace
@@ -28,39 +25,18 @@ ShaderSprite* tinted(const std::string& frame, int colour)
 DressUpScene* DressUpScene::create() { return eng::twoPhaseCreate(new DressUpScene(), &DressUpScene::init); }
 
 // The selections start as the face the makeup starts from.
-DressUpScene::DressUpScene() : m_selections(MakeUpLayer::kInitialSelections)
-{
-    auto* nc = NotificationCenter::getInstance();
-    nc->addObserver(this, [this](Ref* sender) { onGameResumeNotified(sender); }, "resume");
-    nc->addObserver(this, [this](Ref* sender) { onGamePauseNotified(sender); }, "pause");
-}
+DressUpScene::DressUpScene() : m_selections(kInitialMakeUpSelections) {}
 
 DressUpScene::~DressUpScene()
 {
-    auto* nc = NotificationCenter::getInstance();
-    nc->removeObserver(this, "resume");
-    nc->removeObserver(this, "pause");
     unscheduleAllCallbacks();
     stopAllActions();
 }
 
-void DressUpScene::onGamePauseNotified(Ref*) { Audio::onGamePause(); }
-
-void DressUpScene::onGameResumeNotified(Ref*) { Audio::onGameResume(); }
-
 void DressUpScene::onEnter()
 {
-    CSceneEx::onEnter();
-    auto* platform = CPlatformDelegate::getInstance();
-    platform->setBannerVisible(true);
-    platform->doRequestFullAd();
+    ActivityScene::onEnter();
     initView();
-}
-
-void DressUpScene::onExit()
-{
-    CSceneEx::onExit();
-    CPlatformDelegate::getInstance()->setBannerVisible(false);
 }
 
 void DressUpScene::initView()
@@ -96,9 +72,9 @@ void DressUpScene::initView()
         {vaq_CreateSprite("img/Spa/yanbai.png"), 0.55f, 0.78f, kFace, nullptr, centre},
         {cached("MakeUp/eyepupil/eyepupil_view/1.png"), 0.55f, 0.76f, kFace, "eyepupil", centre},
         {vaq_CreateSprite(vaq_PictureName("img/Spa/lian_%d.png", face)), 0.553f, 0.767f, kFace, nullptr, centre},
-        {tinted("MakeUp/eyebrow/eyebrowView/1.png", 1), 0.55f, 0.775f, kFace, "eyebrow", centre},
+        {tinted("MakeUp/eyebrow/eyebrowView/1.png", kMakeUpEyebrow), 0.55f, 0.775f, kFace, "eyebrow", centre},
         {cached("MakeUp/eyeshadow/eyeshadowstyle/0.png"), 0.55f, 0.76f, kFace, "eyeshadow", centre},
-        {tinted("MakeUp/eyelash/eyelashView/1.png", 9), 0.55f, 0.762f, kFace, "eyelash", centre},
+        {tinted("MakeUp/eyelash/eyelashView/1.png", kMakeUpEyelash), 0.55f, 0.762f, kFace, "eyelash", centre},
         {cached("MakeUp/lipstick/lipstick_view/1.png"), 0.553f, 0.733f, kFace, "lipstick", centre},
         {cached("MakeUp/blusher/blusher_view/0.png"), 0.552f, 0.747f, 0.232f, "blusher", centre},
         {vaq_CreateSprite("img/Shoes/Shoes_1.png"), 0.553f, 0.138f, 1, "shoes", bottom},
@@ -123,10 +99,10 @@ void DressUpScene::initView()
     onChangeSpirte();
 
     m_layer = DressUpLayer::create();
-    const auto& hair = m_selections[0];
+    const auto& hair = m_selections[kMakeUpHair - 1];
     m_layer->setHairNumber(Vec2(hair.first, hair.second)); // (colour, style)
-    m_layer->setNecklaceNumber(int(m_selections[8].second));
-    m_layer->setEarringsNumber(int(m_selections[7].second));
+    m_layer->setNecklaceNumber(int(m_selections[kMakeUpNecklace - 1].second));
+    m_layer->setEarringsNumber(int(m_selections[kMakeUpEarrings - 1].second));
     m_layer->backgroundCallback = [this] {
         m_background->setSpriteFrame(vaq_GetSpriteFrame("img/showpage_beijing.jpg"));
         m_background->setScale(GameConfig::getInstance()->getBgScale());
@@ -138,10 +114,6 @@ void DressUpScene::initView()
 void DressUpScene::onChangeSpirte()
 {
     if (!m_saveState || !m_photoNode) return;
-    auto choice = [this](int category, bool side) {
-        const auto& c = m_selections[size_t(category - 1)];
-        return int(side ? c.second : c.first);
-    };
     // Copies a picture's frame into a part, when both exist.
     auto dress = [this](const char* part, const std::string& picture) -> Sprite* {
         auto* s = dynamic_cast<Sprite*>(m_photoNode->getChildByName(part));
@@ -150,16 +122,13 @@ void DressUpScene::onChangeSpirte()
         s->setSpriteFrame(frame);
         return s;
     };
-    dress("hair", vaq_PictureName(MakeUpLayer::getListFileName(1), choice(1, true), choice(1, false)));
-    if (auto* brows = dynamic_cast<ShaderSprite*>(dress("eyebrow", vaq_PictureName(MakeUpLayer::getListFileName(2), choice(2, true))))) {
-        brows->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
-        brows->setBlendColor4F(GameData::getInstance()->getColors(choice(2, false)));
+    for (const MakeUpCategory& category : MakeUpCategory::all()) {
+        const auto& choice = m_selections[size_t(category.number - 1)];
+        Sprite* part = dress(category.dollPartName, category.viewPicture(choice));
+        // The brows and lashes: the chosen shape in the chosen colour.
+        if (auto* tint = category.isTinted() ? dynamic_cast<ShaderSprite*>(part) : nullptr) {
+            tint->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
+            tint->setBlendColor4F(category.paletteColour(int(choice.first)));
+        }
     }
-    if (auto* lashes = dynamic_cast<ShaderSprite*>(dress("eyelash", vaq_PictureName(MakeUpLayer::getListFileName(3), choice(3, true))))) {
-        lashes->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
-        lashes->setBlendColor4F(GameData::getInstance()->getColors(choice(3, false) + 8));
-    }
-    dress("eyepupil", vaq_PictureName(MakeUpLayer::getListFileName(4), choice(4, false)));
-    for (int category : {5, 6, 7}) dress(MakeUpLayer::handleName(category), vaq_PictureName(MakeUpLayer::getListFileName(category), choice(category, false)));
-    for (int category : {8, 9, 10}) dress(MakeUpLayer::handleName(category), vaq_PictureName(MakeUpLayer::getListFileName(category), choice(category, true)));
 }

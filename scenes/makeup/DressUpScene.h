@@ -9,21 +9,19 @@
 // before it enters: setSaveState(true), then onSaveStateHandleNumber(...).
 // The back key does nothing here.
 #include "engine/base/RefPtr.h"
-#include "scene/CSceneEx.h"
-#include <array>
-#include <utility>
+#include "scene/ActivityScene.h"
+#include "scenes/makeup/MakeUpCategory.h"
 
 class DressUpLayer;
 
-class DressUpScene : public CSceneEx {
+class DressUpScene : public ActivityScene {
 public:
-    using Selections = std::array<std::pair<float, float>, 10>;
+    using Selections = MakeUpSelections;
 
     static DressUpScene* create();
     ~DressUpScene() override;
 
     void onEnter() override;
-    void onExit() override;
     void onkeyBack() override {}
 
     virtual bool getIsInGuideMode() const { return m_isInGuideMode; }
@@ -44,8 +42,6 @@ public:
     void initView();
     // Puts the handed-over makeup on the small face, the hair and the jewellery (with the save state only).
     void onChangeSpirte();
-    void onGamePauseNotified(eng::Ref* sender);
-    void onGameResumeNotified(eng::Ref* sender);
 
     eng::Sprite* getBackground() const { return m_background; }
     DressUpLayer* getDressUpLayer() const { return m_layer.get(); }

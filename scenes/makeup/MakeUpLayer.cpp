@@ -13,7 +13,6 @@
 #include "scenes/makeup/ShaderSprite.h"
 #include "scenes/makeup/ShowLayer.h"
 #include "engine/ui/Button.h"
-#include <cstdio>
 #include <string>
 
 using namespace eng;
@@ -26,23 +25,13 @@ constexpr int kNextTag = 2;
 
 Size winSize() { return Director::getInstance()->getWinSize(); }
 
-std::string vaq_PictureName(const char* pattern, int a, int b)
-{
-    char name[96];
-    std::snprintf(name, sizeof name, pattern, a, b);
-    return name;
-}
-
 void playClick() { Audio::getInstance()->playEffect("music/click.wav"); }
-
-// The palette colour of picture `n` of the brow (1–8) or lash (9–16) colours.
-int paletteIndex(int category, int n) { return category == 2 ? n : n + 8; }
 
 } // namespace
 
 MakeUpLayer* MakeUpLayer::create() { return eng::twoPhaseCreate(new MakeUpLayer(), &MakeUpLayer::init); }
 
-MakeUpLayer::MakeUpLayer() : m_selections(kInitialSelections) {}
+MakeUpLayer::MakeUpLayer() : m_selections(kInitialMakeUpSelections) {}
 
 MakeUpLayer::~MakeUpLayer()
 {
@@ -58,26 +47,14 @@ void MakeUpLayer::onEnter()
 
 const char* MakeUpLayer::getListFileName(int category)
 {
-    switch (category) {
-    case 1: return "img/MakeUp/hairStyle/hair_%d/%d.png";
-    case 2: return "MakeUp/eyebrow/eyebrowView/%d.png";
-    case 3: return "MakeUp/eyelash/eyelashView/%d.png";
-    case 4: return "MakeUp/eyepupil/eyepupil_view/%d.png";
-    case 5: return "MakeUp/eyeshadow/eyeshadowstyle/%d.png";
-    case 6: return "MakeUp/lipstick/lipstick_view/%d.png";
-    case 7: return "MakeUp/blusher/blusher_view/%d.png";
-    case 8: return "MakeUp/earrings/earrings_view/%d.png";
-    case 9: return "MakeUp/necklace/necklace_view/%d.png";
-    case 10: return "MakeUp/tattoo/tattoo_veiw/%d.png";
-    default: return nullptr;
-    }
+    const MakeUpCategory* c = MakeUpCategory::find(category);
+    return c ? c->viewPattern : nullptr;
 }
 
 const char* MakeUpLayer::handleName(int category)
 {
-    static const char* const names[] = {"hair",     "eyebrow", "eyelash",  "eyes",     "eyeshadow",
-                                        "lipstick", "blusher", "earrings", "necklace", "tattoo"};
-    return category >= 1 && category <= 10 ? names[category - 1] : nullptr;
+    const MakeUpCategory* c = MakeUpCategory::find(category);
+    return c ? c->partName : nullptr;
 }
 
 Node* MakeUpLayer::getHandleSprite(int category) const
@@ -104,12 +81,13 @@ void MakeUpLayer::initView()
     addChild(bar);
 
     m_sidePanel = vaq_CreateSprite("img/renwujiemian.png");
-    m_sidePanel->setPosition(Vec2(w.width + m_sidePanel->getContentSize().width - 25, 0.54f * w.height + 105));
+    m_sidePanel->setPosition(
+        Vec2(w.width + m_sidePanel->getContentSize().width - 25, 0.54f * w.height + GameConfig::kBannerBand));
     addChild(m_sidePanel);
 
     auto arrow = [this](int tag, float fx) {
         auto* a = MySprite::createWithSpriteFrameName("other_icon/xiayixiang.png", [this](Ref* s) { onNextPage(s); }, Gray);
-        a->setPosition(perVec(fx, 0.18f) + Vec2(0, 105));
+        a->setPosition(perVec(fx, 0.18f) + Vec2(0, GameConfig::kBannerBand));
         a->setIsSwallowTouch(true);
         a->setTag(tag);
         addChild(a);
@@ -127,9 +105,9 @@ void MakeUpLayer::initView()
     PriceDataManager* prices = PriceDataManager::getInstance();
     m_bottomCounts = prices->getMakeUpListA();
     m_sideCounts = prices->getMakeUpListV();
-    m_category = 1;
-    loadListView(true, 1);
-    loadListView(false, 1);
+    m_category = kMakeUpHair;
+    loadListView(true, m_category);
+    loadListView(false, m_category);
     reportPage(m_category);
 }
 
@@ -155,7 +133,7 @@ void MakeUpLayer::loadListView(bool bottomRow, int category)
         auto* list = vaqUITableView::create(Size(w.width, 0.2f * w.height), Size(0.217f * w.width, 0.2f * w.height), true);
         list->setAnchorPoint(Vec2(0.5f, 0));
         list->setDirection(true);
-        const Vec2 place = perVec(0.5f, category == 1 ? -0.04f : -0.03f) + Vec2(0, 105);
+        const Vec2 place = perVec(0.5f, MakeUpCategory::find(category)->bottomRowFy) + Vec2(0, GameConfig::kBannerBand);
         list->setCellProcessCallback(CallFuncN::create([this](Node* cell) { _cellProcessW(cell); }));
         list->setCellShowCallback(CallFuncN::create([this](Node* cell) { _cellShowW(cell); }));
         addChild(list);
@@ -229,7 +207,7 @@ void MakeUpLayer::processCell(bool bottomRow)
     if (!bottomRow) {
         item->setSelectCallback([this](Ref* s) { onSelectStateH(s); });
         item->onSelectShow(i == int(choice.second) - 1);
-    } else if (m_category == 1 || m_category == 4) {
+    } else if (const MakeUpCategory* category = MakeUpCategory::find(m_category); category && category->bottomTaps) {
         item->setSelectCallback([this](Ref* s) { onSelectStateW(s); });
         item->onScaleShow(i == int(choice.first) - 1);
     } else {
@@ -258,59 +236,40 @@ void MakeUpLayer::showCell(bool bottomRow)
 
 // ---- tap choices ----
 
-void MakeUpLayer::onSelectStateW(Ref* sender)
-{
-    playClick();
-    auto* icon = dynamic_cast<Node*>(sender);
-    if (!icon || m_category < 1) return;
-    m_selections[size_t(m_category - 1)].first = float(icon->getTag());
-    if (m_bottomRow) m_bottomRow->onShowTable();
-    onChangeActorState();
-}
+void MakeUpLayer::onSelectStateW(Ref* sender) { select(true, sender); }
+void MakeUpLayer::onSelectStateH(Ref* sender) { select(false, sender); }
 
-void MakeUpLayer::onSelectStateH(Ref* sender)
+void MakeUpLayer::select(bool bottomRow, Ref* sender)
 {
     playClick();
     auto* icon = dynamic_cast<Node*>(sender);
-    if (!icon || m_category < 1) return;
-    m_selections[size_t(m_category - 1)].second = float(icon->getTag());
-    if (m_sideColumn) m_sideColumn->onShowTable();
+    if (!icon || m_category < kMakeUpHair) return;
+    auto& choice = m_selections[size_t(m_category - 1)];
+    (bottomRow ? choice.first : choice.second) = float(icon->getTag());
+    if (vaqUITableView* list = bottomRow ? m_bottomRow : m_sideColumn) list->onShowTable();
     onChangeActorState();
 }
 
 void MakeUpLayer::onChangeActorState()
 {
-    if (m_category < 1 || m_category > 10) return;
-    const auto& choice = m_selections[size_t(m_category - 1)];
-    const int bottom = int(choice.first), side = int(choice.second);
-    Node* handle = getHandleSprite(m_category);
-    auto* h = dynamic_cast<Sprite*>(handle);
-    switch (m_category) {
-    case 1:
-        if (h) h->setSpriteFrame(vaq_GetSpriteFrame(vaq_PictureName(getListFileName(1), side, bottom)));
-        break;
-    case 2:
-    case 3:
+    const MakeUpCategory* category = MakeUpCategory::find(m_category);
+    if (!category) return;
+    const std::string picture = category->viewPicture(m_selections[size_t(m_category - 1)]);
+    if (category->isTinted()) {
         // The new shape shows only where the next colour is rubbed in.
-        if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(vaq_PictureName(getListFileName(m_category), side)))
+        if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(picture))
             if (m_canvas) m_canvas->setTopImage(Sprite::createWithSpriteFrame(frame));
-        break;
-    case 4:
-        if (h) h->setSpriteFrame(vaq_GetSpriteFrame(vaq_PictureName(getListFileName(4), bottom)));
-        break;
-    case 8:
-    case 9:
-    case 10:
-        if (h) h->setSpriteFrame(vaq_GetSpriteFrame(vaq_PictureName(getListFileName(m_category), side)));
-        break;
-    default: break;
+    } else if (!category->hasCanvas) {
+        // Painted parts change by drags only; the others swap their picture.
+        if (auto* part = dynamic_cast<Sprite*>(getHandleSprite(m_category)))
+            part->setSpriteFrame(vaq_GetSpriteFrame(picture));
     }
 }
 
 void MakeUpLayer::setCanvasNode(int category)
 {
     m_canvas = nullptr;
-    if (category == 2 || category == 3 || (category >= 5 && category <= 7))
+    if (const MakeUpCategory* c = MakeUpCategory::find(category); c && c->hasCanvas)
         m_canvas = dynamic_cast<CanvasNode*>(getHandleSprite(category));
     if (m_canvas) m_canvas->setIsRender(true);
 }
@@ -341,9 +300,8 @@ bool MakeUpLayer::onTouchBegan(Touch* touch, Event* event)
         const float radius = m_canvas ? m_canvas->getBrushRadius() : 0;
         if (h > 0) m_dragSprite->setAnchorPoint(Vec2(0.5f, 1 - (kBrushLift - radius - kBrushClearance) / h));
         addChild(m_dragSprite);
-        if (m_category == 2 || m_category == 3) {
-            if (ShaderSprite* tint = ShaderSprite::createTinted(MakeUpListItem::swatchMaskName(m_category),
-                                                                GameData::getInstance()->getColors(paletteIndex(m_category, icon->getTag())))) {
+        if (const MakeUpCategory* category = MakeUpCategory::find(m_category); category && category->isTinted()) {
+            if (ShaderSprite* tint = ShaderSprite::createTinted(category->swatchMask, category->paletteColour(icon->getTag()))) {
                 tint->setPosition(perVec(0.5f, 0.5f, m_dragSprite));
                 m_dragSprite->addChild(tint);
             }
@@ -354,16 +312,16 @@ bool MakeUpLayer::onTouchBegan(Touch* touch, Event* event)
 
 void MakeUpLayer::adjustChild(int pictureNumber)
 {
-    if (m_category < 1 || m_category > 10) return;
+    const MakeUpCategory* category = MakeUpCategory::find(m_category);
+    if (!category) return;
     auto& choice = m_selections[size_t(m_category - 1)];
     choice.first = float(pictureNumber);
     Sprite* look = nullptr;
-    if (m_category == 2 || m_category == 3) {
+    if (category->isTinted()) {
         // The current shape in the dragged colour.
         // The brows and lashes take their colour through a tinted copy of the current shape.
-        look = ShaderSprite::createTinted("#" + vaq_PictureName(getListFileName(m_category), int(choice.second)),
-                                          GameData::getInstance()->getColors(paletteIndex(m_category, pictureNumber)));
-    } else if (const char* pattern = getListFileName(m_category)) {
+        look = ShaderSprite::createTinted("#" + category->viewPicture(choice), category->paletteColour(pictureNumber));
+    } else if (const char* pattern = category->viewPattern) {
         SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(vaq_PictureName(pattern, pictureNumber));
         if (!frame) return; // the canvas keeps what it has
         look = Sprite::createWithSpriteFrame(frame);
@@ -427,12 +385,12 @@ void MakeUpLayer::onNextPage(Ref* sender)
     playClick();
     if (button->getTag() == kPreviousTag) {
         --m_category;
-        if (m_category < 2) m_previousButton->setVisible(false);
-        if (m_category < 1) {
-            m_category = 1;
+        if (m_category <= kMakeUpHair) m_previousButton->setVisible(false);
+        if (m_category < kMakeUpHair) {
+            m_category = kMakeUpHair;
             return;
         }
-        if (m_category > 6) m_category = 7; // leaving the accessory page returns to the blusher
+        if (m_category > kMakeUpBlusher) m_category = kMakeUpBlusher; // leaving the accessory page returns to the blusher
         setCanvasNode(m_category);
         loadListView(true, m_category);
         loadListView(false, m_category);
@@ -441,12 +399,12 @@ void MakeUpLayer::onNextPage(Ref* sender)
     }
 
     ++m_category;
-    if (m_category > 1) m_previousButton->setVisible(true);
+    if (m_category > kMakeUpHair) m_previousButton->setVisible(true);
     setCanvasNode(m_category);
-    if (m_category == 8) {
-        loadListView(true, 8); // no bottom row: the accessory buttons take its place
+    if (m_category == kMakeUpEarrings) {
+        loadListView(true, kMakeUpEarrings); // no bottom row: the accessory buttons take its place
         loadOtherView();
-    } else if (m_category >= 9) {
+    } else if (m_category > kMakeUpEarrings) {
         openFinale(); // whichever accessory is shown
         return;
     } else {
@@ -459,7 +417,7 @@ void MakeUpLayer::onNextPage(Ref* sender)
 void MakeUpLayer::openFinale()
 {
     Audio::getInstance()->playEffect("music/pay.mp3");
-    m_category = 0;
+    m_category = 0; // no page any more
     if (m_panelNode) {
         // The photo node becomes the window, the princess moved to its middle.
         const Size w = winSize();
@@ -472,7 +430,7 @@ void MakeUpLayer::openFinale()
     if (auto* show = ShowLayer::create()) {
         show->setPanelNode(m_panelNode);
         show->setType(3);
-        ShowLayer::Selections copy = m_selections;
+        MakeUpSelections copy = m_selections;
         show->onSaveStateHandleNumber(copy);
         if (Scene* running = Director::getInstance()->getRunningScene()) running->addChild(show);
     }
@@ -484,21 +442,21 @@ void MakeUpLayer::loadOtherView()
 {
     const Size w = winSize();
     for (int k = 0; k < 3; ++k) {
-        const int category = 8 + k;
+        const int category = kMakeUpEarrings + k;
         const std::string frame = vaq_PictureName("MakeUp/icon/%d.png", category);
         auto* button = ui::Button::create(frame, frame, frame, ui::TextureResType::PLIST);
         button->setTag(kAccessoryTagBase + 1 + k);
         button->setSwallowTouches(false);
         button->addTouchEventListener([this](Ref* s, ui::Widget::TouchEventType t) { menu_callBack_Ex(s, t); });
         button->setScale(1.2f);
-        const Vec2 place = perVec(0.2f + 0.3f * k, 0.05f) + Vec2(0, 105);
+        const Vec2 place = perVec(0.2f + 0.3f * k, 0.05f) + Vec2(0, GameConfig::kBannerBand);
         button->setPosition(place + Vec2(w.width, 0));
         button->runAction(MoveBy::create(kSlideSeconds, Vec2(-w.width, 0)));
         addChild(button);
     }
-    m_category = 8;
-    loadListView(false, 8);
-    onChangeBtnState(int(m_selections[7].first));
+    m_category = kMakeUpEarrings;
+    loadListView(false, kMakeUpEarrings);
+    onChangeBtnState(int(m_selections[kMakeUpEarrings - 1].first));
 }
 
 void MakeUpLayer::menu_callBack_Ex(Ref* sender, ui::Widget::TouchEventType type)
@@ -515,7 +473,7 @@ void MakeUpLayer::menu_callBack_Ex(Ref* sender, ui::Widget::TouchEventType type)
     button->setScale(1.2f);
     const int k = button->getTag() - kAccessoryTagBase; // 1 earrings, 2 necklace, 3 tattoo
     if (k < 1 || k > 3) return;
-    m_category = 7 + k;
+    m_category = kMakeUpEarrings - 1 + k;
     m_selections[size_t(m_category - 1)].first = float(k);
     loadListView(false, m_category);
     onChangeBtnState(int(m_selections[size_t(m_category - 1)].first));

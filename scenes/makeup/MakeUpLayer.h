@@ -23,14 +23,14 @@
 // Selections: one (bottom-row choice, side-column choice) pair per category,
 // picture numbers (item + 1; 0 is nothing). On the accessory page the
 // bottom-row value of 8–10 is the number of the highlighted button. The ten
-// pairs go to the finale, and from there to the dress-up.
+// pairs go to the finale, and from there to the dress-up. What each category
+// is (pictures, lists, tap or drag, canvas) is the table of MakeUpCategory.h.
 //
 // The drag callbacks are the list items' hooks; the layer has no touch
 // listener of its own. Paging is ignored while a drag runs.
 #include "engine/engine.h"
 #include "engine/ui/Widget.h"
-#include <array>
-#include <utility>
+#include "scenes/makeup/MakeUpCategory.h"
 
 class CanvasNode;
 class MySprite;
@@ -39,11 +39,7 @@ class vaqUITableView;
 
 class MakeUpLayer : public eng::Layer {
 public:
-    using Selections = std::array<std::pair<float, float>, 10>;
-    // The face the makeup starts from: shape and colour 1 for brows and lashes,
-    // pupil 1, lipstick 1, no eyeshadow, blusher or accessories.
-    static constexpr Selections kInitialSelections{
-        {{1, 1}, {1, 1}, {1, 1}, {1, 1}, {0, 1}, {1, 1}, {0, 1}, {1, 0}, {1, 0}, {1, 0}}};
+    using Selections = MakeUpSelections;
 
     static MakeUpLayer* create();
     ~MakeUpLayer() override;
@@ -122,6 +118,8 @@ private:
     int itemCount(bool bottomRow, int category) const;
     void processCell(bool bottomRow);
     void showCell(bool bottomRow);
+    // A tap choice of the bottom row or the side column.
+    void select(bool bottomRow, eng::Ref* sender);
     void reportPage(int category) const;
     void openFinale();
 
@@ -129,7 +127,7 @@ private:
     eng::Node* m_panelNode = nullptr;
     bool m_isDragging = false;
     int m_dragTouchId = 0; // the finger that drags: other fingers neither move nor end the drag
-    int m_category = 1;
+    int m_category = kMakeUpHair;
     eng::Sprite* m_sidePanel = nullptr; // child of the layer
     Selections m_selections;
     CanvasNode* m_canvas = nullptr;     // child of the panel node

@@ -1,23 +1,31 @@
 #include "scenes/makeup/MakeUpListItem.h"
-#include "app/GameData.h"
 #include "gui/MySprite.h"
 #include "scene/vaqNodeUtils.h"
+#include "scenes/makeup/MakeUpCategory.h"
 #include "scenes/makeup/ShaderSprite.h"
-#include <cstdio>
 #include <string>
 
 using namespace eng;
 
 namespace {
 
-
-bool isColourSwatch(int category, int kind) { return kind == 1 && (category == 2 || category == 3); }
+bool isColourSwatch(int category, int kind)
+{
+    const MakeUpCategory* c = MakeUpCategory::find(category);
+    return kind == 1 && c && c->isTinted();
+}
 
 // The palette colour of item `itemNumber` of a swatch row.
 Color4F swatchColour(int category, int itemNumber)
 {
-    // Eyebrow colours are palette 1–8, eyelash colours 9–16.
-    return GameData::getInstance()->getColors(category == 2 ? itemNumber + 1 : itemNumber + 9);
+    return MakeUpCategory::find(category)->paletteColour(itemNumber + 1);
+}
+
+// The icon is the item's own picture: the bottom rows and the hair styles; the rest sit on a tile.
+bool iconIsPicture(int category, int kind)
+{
+    const MakeUpCategory* c = MakeUpCategory::find(category);
+    return kind == 1 || (c && !c->sideOnTile);
 }
 
 } // namespace
@@ -39,35 +47,15 @@ MakeUpListItem::~MakeUpListItem()
 
 const char* MakeUpListItem::swatchMaskName(int category)
 {
-    return category == 2 ? "#MakeUp/eyebrow/eyebrowcolor_icon/1.png" : "#MakeUp/eyelash/eyelashcolor/1.png";
+    const MakeUpCategory* c = MakeUpCategory::find(category);
+    return c ? c->swatchMask : nullptr;
 }
 
 const char* MakeUpListItem::getListFileName(int category, int kind)
 {
-    if (kind == 1) {
-        switch (category) {
-        case 1: return "hairStyle/haircolor_icon/%d.png";
-        case 2: return "MakeUp/eyebrow/eyebrowcolor_icon/%d.png";
-        case 3: return "MakeUp/eyelash/eyelashcolor/%d.png";
-        case 4: return "MakeUp/eyepupil/eyepupil_icon/%d.png";
-        case 5: return "MakeUp/eyeshadow/eyeshadowcolor/%d.png";
-        case 6: return "MakeUp/lipstick/lipstick_icon/%d.png";
-        case 7: return "MakeUp/blusher/blusher_icon/%d.png";
-        default: return nullptr;
-        }
-    }
-    if (kind == 2) {
-        switch (category) {
-        case 1: return "hairStyle/hairstyle_icon/%d.png";
-        case 2: return "MakeUp/eyebrow/eyebrowstyle_icon/%d.png";
-        case 3: return "MakeUp/eyelash/eyelash_icon/%d.png";
-        case 8: return "MakeUp/earrings/earrings_icon/%d.png";
-        case 9: return "MakeUp/necklace/necklace_icon/%d.png";
-        case 10: return "MakeUp/tattoo/tattoo_icon/%d.png";
-        default: return nullptr;
-        }
-    }
-    return nullptr;
+    const MakeUpCategory* c = MakeUpCategory::find(category);
+    if (!c) return nullptr;
+    return kind == 1 ? c->bottomIcons : kind == 2 ? c->sideIcons : nullptr;
 }
 
 void MakeUpListItem::initView(int category, int kind, int itemNumber)
@@ -85,7 +73,7 @@ void MakeUpListItem::initView(int category, int kind, int itemNumber)
             tint->setName("Sprite");
             m_icon->addChild(tint);
         }
-    } else if (kind == 1 || category == 1) {
+    } else if (iconIsPicture(category, kind)) {
         m_icon = MySprite::createWithSpriteFrameName(pattern ? vaq_PictureName(pattern, n).c_str() : nullptr, click, Shrink);
     } else {
         // Shapes and accessories sit on a neutral tile.
@@ -129,7 +117,7 @@ void MakeUpListItem::updateRecord(int category, int kind, int itemNumber)
     if (isColourSwatch(category, kind)) {
         if (auto* tint = dynamic_cast<ShaderSprite*>(m_icon->getChildByName("Sprite")))
             tint->setBlendColor4F(swatchColour(category, itemNumber));
-    } else if (pattern && (kind == 1 || category == 1)) {
+    } else if (pattern && iconIsPicture(category, kind)) {
         m_icon->setSpriteFrame(vaq_GetSpriteFrame(vaq_PictureName(pattern, n)));
     } else if (pattern) {
         if (auto* picture = dynamic_cast<Sprite*>(m_icon->getChildByName("Sprite")))

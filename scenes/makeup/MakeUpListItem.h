@@ -32,7 +32,7 @@ public:
     void updateRecord(int category, int kind, int itemNumber);
     // The icon picture pattern of a list (takes the picture number), or null for lists that do not exist.
     static const char* getListFileName(int category, int kind);
-    // The mask ("#" frame) every colour swatch of the brows (2) or lashes (3) is tinted through.
+    // The mask ("#" frame) every colour swatch of the brows (2) or lashes (3) is tinted through; null for the others.
     static const char* swatchMaskName(int category);
 
     // The select frame of side-column items.

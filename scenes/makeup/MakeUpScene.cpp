@@ -1,9 +1,7 @@
 #include "scenes/makeup/MakeUpScene.h"
-#include "app/Audio.h"
 #include "app/GameConfig.h"
 #include "app/GameData.h"
 #include "gui/CanvasNode.h"
-#include "platform/CPlatformDelegate.h"
 #include "scene/vaqNodeUtils.h"
 #include "scenes/makeup/MakeUpLayer.h"
 #include "scenes/makeup/ShaderSprite.h"
@@ -14,39 +12,18 @@ using namespace eng;
 
 MakeUpScene* MakeUpScene::create() { return eng::twoPhaseCreate(new MakeUpScene(), &MakeUpScene::init); }
 
-MakeUpScene::MakeUpScene()
-{
-    auto* nc = NotificationCenter::getInstance();
-    nc->addObserver(this, [this](Ref* sender) { onGameResumeNotified(sender); }, "resume");
-    nc->addObserver(this, [this](Ref* sender) { onGamePauseNotified(sender); }, "pause");
-}
+MakeUpScene::MakeUpScene() = default;
 
 MakeUpScene::~MakeUpScene()
 {
-    auto* nc = NotificationCenter::getInstance();
-    nc->removeObserver(this, "resume");
-    nc->removeObserver(this, "pause");
     unscheduleAllCallbacks();
     stopAllActions();
 }
 
-void MakeUpScene::onGamePauseNotified(Ref*) { Audio::onGamePause(); }
-
-void MakeUpScene::onGameResumeNotified(Ref*) { Audio::onGameResume(); }
-
 void MakeUpScene::onEnter()
 {
-    CSceneEx::onEnter();
-    auto* platform = CPlatformDelegate::getInstance();
-    platform->setBannerVisible(true);
-    platform->doRequestFullAd();
+    ActivityScene::onEnter();
     initView();
-}
-
-void MakeUpScene::onExit()
-{
-    CSceneEx::onExit();
-    CPlatformDelegate::getInstance()->setBannerVisible(false);
 }
 
 void MakeUpScene::initView()
@@ -62,7 +39,7 @@ void MakeUpScene::initView()
     photo->setName("PhotoNode");
     photo->setContentSize(*GameConfig::getDesignDeviceSize());
     photo->setAnchorPoint(Vec2(0.5f, 0));
-    photo->setPosition(Vec2(0.5f * w.width, 105));
+    photo->setPosition(Vec2(0.5f * w.width, GameConfig::kBannerBand));
     addChild(photo);
     m_photoNode = photo;
 
@@ -76,9 +53,9 @@ void MakeUpScene::initView()
         if (name) part->setName(name);
         photo->addChild(part);
     };
-    // A tinted part (brows, lashes): the mask frame drawn in palette colour `colour`.
-    auto tinted = [](const char* frame, int colour) -> Sprite* {
-        return ShaderSprite::createTinted(std::string("#") + frame, GameData::getInstance()->getColors(colour));
+    // A tinted part (brows, lashes): the mask frame drawn in its category's colour picture 1.
+    auto tinted = [](const char* frame, EMakeUpCategory category) -> Sprite* {
+        return ShaderSprite::createTinted(std::string("#") + frame, MakeUpCategory::find(category)->paletteColour(1));
     };
     auto canvas = [](Sprite* picture) {
         CanvasNode* c = CanvasNode::create(picture, 2);
@@ -92,11 +69,11 @@ void MakeUpScene::initView()
     place(vaq_CreateSprite("img/Spa/yanbai.png"), 0.39f, 0.505f, nullptr);
     place(vaq_CreateSprite("MakeUp/eyepupil/eyepupil_view/1.png"), 0.393f, 0.42f, "eyes");
     place(vaq_CreateSprite(face), 0.4f, 0.45f, nullptr);
-    place(canvas(tinted("MakeUp/eyebrow/eyebrowView/1.png", 1)), 0.39f, 0.482f, "eyebrow");
+    place(canvas(tinted("MakeUp/eyebrow/eyebrowView/1.png", kMakeUpEyebrow)), 0.39f, 0.482f, "eyebrow");
     place(canvas(vaq_CreateSprite("MakeUp/eyeshadow/eyeshadowstyle/0.png")), 0.392f, 0.419f, "eyeshadow");
     place(canvas(vaq_CreateSprite("MakeUp/lipstick/lipstick_view/1.png")), 0.395f, 0.303f, "lipstick");
     place(canvas(vaq_CreateSprite("MakeUp/blusher/blusher_view/0.png")), 0.393f, 0.372f, "blusher");
-    place(canvas(tinted("MakeUp/eyelash/eyelashView/1.png", 9)), 0.393f, 0.429f, "eyelash");
+    place(canvas(tinted("MakeUp/eyelash/eyelashView/1.png", kMakeUpEyelash)), 0.393f, 0.429f, "eyelash");
     place(vaq_CreateSprite("MakeUp/necklace/necklace_view/0.png"), 0.395f, 0.179f, "necklace");
     place(vaq_CreateSprite("MakeUp/tattoo/tattoo_veiw/0.png"), 0.393f, 0.418f, "tattoo");
     Sprite* hair = Sprite::create("img/MakeUp/hairStyle/hair_1/1.png");

@@ -7,17 +7,16 @@
 //
 // The back key does nothing here: the layer's back button goes home.
 #include "engine/base/RefPtr.h"
-#include "scene/CSceneEx.h"
+#include "scene/ActivityScene.h"
 
 class MakeUpLayer;
 
-class MakeUpScene : public CSceneEx {
+class MakeUpScene : public ActivityScene {
 public:
     static MakeUpScene* create();
     ~MakeUpScene() override;
 
     void onEnter() override;
-    void onExit() override;
     void onkeyBack() override {}
 
     virtual bool getIsInGuideMode() const { return m_isInGuideMode; }
@@ -30,9 +29,6 @@ public:
     virtual void setType(int v) { m_type = v; }
 
     void initView();
-    // Background and foreground: the music pauses and resumes when the music switch is on.
-    void onGamePauseNotified(eng::Ref* sender);
-    void onGameResumeNotified(eng::Ref* sender);
 
     MakeUpLayer* getMakeUpLayer() const { return m_layer.get(); }
 

@@ -4,6 +4,7 @@
 #include "platform/CPlatformDelegate.h"
 #include "scene/vaqNodeUtils.h"
 #include "app/Audio.h"
+#include "app/GameConfig.h"
 #include "scenes/front/HomeScene.h"
 #include "scenes/makeup/DressUpScene.h"
 #include "scenes/makeup/MakeUpScene.h"
@@ -26,7 +27,7 @@ void ShowLayer::initView()
     const Size w = Director::getInstance()->getWinSize();
     auto click = [this](Ref* sender) { onClickCallback(sender); };
     m_photoButton = MySprite::createWithSpriteFrameName("Photo/photo_icon.png", click, Gray);
-    m_photoButton->setPosition(Vec2(0.5f * w.width, 0.055f * w.height + 105));
+    m_photoButton->setPosition(Vec2(0.5f * w.width, 0.055f * w.height + GameConfig::kBannerBand));
     m_photoButton->setTag(kPhotoTag);
     addChild(m_photoButton);
 

@@ -10,15 +10,14 @@
 // the interstitial pacing rule).
 #include "engine/engine.h"
 #include "scenes/makeup/FinalePhoto.h"
-#include <array>
-#include <utility>
+#include "scenes/makeup/MakeUpCategory.h"
 
 class MySprite;
 
 class ShowLayer : public eng::Layer {
 public:
     // The makeup choices handed on to the dress-up: (bottom-row, side-column) picture numbers per category.
-    using Selections = std::array<std::pair<float, float>, 10>;
+    using Selections = MakeUpSelections;
 
     static ShowLayer* create();
 

@@ -1,12 +1,13 @@
 #include "scenes/spa/SPALayer.h"
 #include "app/Audio.h"
+#include "app/GameConfig.h"
 #include "gui/CanvasNode.h"
 #include "gui/MySprite.h"
 #include "gui/vaqUiGlobalData.h"
 #include "scene/vaqNodeUtils.h"
 #include "scenes/front/HomeScene.h"
+#include "scenes/spa/SpaPortraitTag.h"
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -41,50 +42,51 @@ void SPALayer::onEnter()
 
 // ---- geometry tables ----
 
-
 Vec2 SPALayer::extraIconParking()
 {
     Size w = winSize();
-    return Vec2(1.3f * w.width, 0.27f * w.height + 105);
+    return Vec2(1.3f * w.width, 0.27f * w.height + GameConfig::kBannerBand);
 }
 
 Vec2 SPALayer::iconRowOrigin()
 {
     Size w = winSize();
-    return Vec2(0.2f * w.width, 0.08f * w.height + 105);
+    return Vec2(0.2f * w.width, 0.08f * w.height + GameConfig::kBannerBand);
 }
 
 int SPALayer::iconImageNumber(int tag)
 {
-    if (tag == 5 || tag == 8) return 2;
-    if (tag == 9) return 6;
+    // The face's water shows the hair rinse's icon, the mask's towel the face towel's.
+    if (tag == kFaceWaterTag || tag == kMaskWaterTag) return kHairRinseTag;
+    if (tag == kMaskTowelTag) return kFaceTowelTag;
     return tag;
 }
 
 float SPALayer::iconRowOffset(int tag)
 {
-    if (tag >= 11 && tag <= 13) return -20;
-    if (tag >= 14 && tag <= 16) return -35;
+    if (tag >= kAcneWipeTag && tag <= kTweezersTag) return -20;
+    if (tag >= kEyePatchTag && tag <= kSteamTag) return -35;
     return 0;
 }
 
 int SPALayer::toolPictureNumber(int tag)
 {
-    if (tag > 99) return tag - kFinishedTagStep;
+    if (tag >= kFinishedTagStep) return tag - kFinishedTagStep;
     return iconImageNumber(tag);
 }
 
 Vec2 SPALayer::toolPictureOffset(int picture)
 {
+    // A tool picture is numbered by the tag of the tool it shows.
     switch (picture) {
-    case 4:
-    case 14: return Vec2(0, 120);
-    case 6:
-    case 15: return Vec2(0, 60);
-    case 7: return Vec2(60, 140);
-    case 10:
-    case 11: return Vec2(0, 80);
-    case 12: return Vec2(30, 140);
+    case kFaceFoamTag:
+    case kEyePatchTag: return Vec2(0, 120);
+    case kFaceTowelTag:
+    case kSteamTag: return Vec2(0, 60);
+    case kFaceMaskTag: return Vec2(60, 140);
+    case kAcneTag:
+    case kAcneWipeTag: return Vec2(0, 80);
+    case kNoseStripTag: return Vec2(30, 140);
     default: return Vec2(0, 40);
     }
 }
@@ -106,7 +108,7 @@ MySprite* SPALayer::createIcon(int tag)
     icon->setTag(tag);
     icon->setIsSwallowTouch(false);
     wireHooks(icon);
-    if (image == 7 || image == 15) {
+    if (image == kFaceMaskTag || image == kSteamTag) {
         Sprite* small = vaq_CreateSprite(vaq_PictureName("Spa/%d.png", image));
         small->setPosition(perVec(0.5f, 0.5f, icon));
         small->setScale(0.5f);
@@ -126,7 +128,7 @@ void SPALayer::initView()
     m_shelf = shelf;
 
     Vec2 origin = iconRowOrigin();
-    for (int tag = 1; tag <= 3; ++tag) {
+    for (int tag = kHairFoamTag; tag <= kHairDryerTag; ++tag) {
         MySprite* icon = createIcon(tag);
         icon->setPosition(Vec2(origin.x + (tag - 1) * 0.3f * w.width, origin.y));
         Sprite* check = vaq_CreateSprite("Spa/xuzhuang.png");
@@ -190,7 +192,7 @@ void SPALayer::slideExtraIconIn()
 void SPALayer::onAddChild(int step, bool back)
 {
     if (step > 5) {
-        if (m_panelSprite) m_panelSprite->removeChildByTag(13);
+        if (m_panelSprite) m_panelSprite->removeChildByTag(kBlackheadsTag);
         for (auto& n : m_treatTargets) n->removeFromParent();
         for (auto& n : m_eyeBagTargets) n->removeFromParent();
         m_treatTargets.clear();
@@ -220,20 +222,20 @@ void SPALayer::onAddChild(int step, bool back)
         slideExtraIconIn();
     } else if (step == 4) {
         m_treatTargets.clear();
-        for (int tag = 10; tag <= 12; ++tag)
+        for (int tag = kFirstAcneTag; tag <= kLastAcneTag; ++tag)
             if (Node* spot = photoChild(tag)) m_treatTargets.emplace_back(spot);
         if (Node* puffy = part("huanggua"); puffy && puffy->isVisible()) puffy->setVisible(false);
     } else if (step == 5) {
         if (!back) {
             // Whatever the skin step left untreated does not follow the princess on.
-            if (m_panelSprite) m_panelSprite->removeChildByTag(13);
+            if (m_panelSprite) m_panelSprite->removeChildByTag(kBlackheadsTag);
             for (auto& n : m_treatTargets) n->removeFromParent();
         }
         m_treatTargets.clear();
-        for (int tag = 14; tag <= 15; ++tag)
+        for (int tag = kLeftBrowHairsTag; tag <= kRightBrowHairsTag; ++tag)
             if (Node* group = photoChild(tag)) m_treatTargets.emplace_back(group);
         m_eyeBagTargets.clear();
-        for (int tag = 16; tag <= 17; ++tag)
+        for (int tag = kLeftEyeBagTag; tag <= kRightEyeBagTag; ++tag)
             if (Node* bag = photoChild(tag)) m_eyeBagTargets.emplace_back(bag);
     }
 }
@@ -296,7 +298,7 @@ bool SPALayer::onTouchBegan(Touch* touch, Event* event)
 
     const int tag = icon->getTag();
     // The hair tools go in the order 1, 2, 3: an early one only points at the next due.
-    if (tag <= 3 && tag - m_handleCount > 1 && m_handleCount < int(m_stepIcons.size())) {
+    if (tag <= kHairDryerTag && tag - m_handleCount > 1 && m_handleCount < int(m_stepIcons.size())) {
         MySprite* due = m_stepIcons[m_handleCount];
         auto* pulse = Sequence::create(ScaleTo::create(0.2f, 1.2f), ScaleTo::create(0.2f, 1.0f));
         due->runAction(Repeat::create(pulse, 2));
@@ -309,24 +311,24 @@ bool SPALayer::onTouchBegan(Touch* touch, Event* event)
 
     Audio* audio = Audio::getInstance();
     switch (tag) {
-    case 1: audio->playEffect_Ex("music/paomo.mp3", true); break;
-    case 2: audio->playEffect_Ex("music/shui.mp3", true); break;
-    case 3: audio->playEffect_Ex("music/chuifengji.wav", true); break;
-    case 4:
+    case kHairFoamTag: audio->playEffect_Ex("music/paomo.mp3", true); break;
+    case kHairRinseTag: audio->playEffect_Ex("music/shui.mp3", true); break;
+    case kHairDryerTag: audio->playEffect_Ex("music/chuifengji.wav", true); break;
+    case kFaceFoamTag:
         audio->playEffect_Ex("music/paomo.mp3", true);
         if (m_face) m_face->setTopImage(vaq_CreateSprite("img/Spa/paomo.png"));
         break;
-    case 5:
-    case 8:
+    case kFaceWaterTag:
+    case kMaskWaterTag:
         audio->playEffect_Ex("music/shui.mp3", true);
         if (m_face) m_face->setTopImage(vaq_CreateSprite("img/Spa/shuidi.png"));
         break;
-    case 6:
-    case 9:
+    case kFaceTowelTag:
+    case kMaskTowelTag:
         // The towels wipe: no top picture, so rubbing erases.
         if (m_face) m_face->removeTopImage();
         break;
-    case 7:
+    case kFaceMaskTag:
         if (m_face) m_face->setTopImage(vaq_CreateSprite("img/Spa/mianmo.png"));
         break;
     default: audio->playEffect("music/click.wav"); break;
@@ -374,18 +376,18 @@ void SPALayer::adjustNodeMove(MySprite* icon, const Vec2& point)
 {
     const int picture = toolPictureNumber(icon->getTag());
     Sprite* tool = vaq_CreateSprite(vaq_PictureName("Spa/%d.png", picture));
-    if (picture == 1) tool->setFlippedX(true);
-    if (picture == 10) tool->setFlippedY(true);
+    if (picture == kHairFoamTag) tool->setFlippedX(true);
+    if (picture == kAcneTag) tool->setFlippedY(true);
     tool->setAnchorPoint(Vec2::ZERO);
     tool->setPosition(toolPictureOffset(picture));
     tool->setName("LacationNode");
     icon->addChild(tool);
 
     if (picture >= 1 && picture <= 16 && GlobalIsEffect[picture - 1]) {
-        if (auto* effect = ParticleSystemQuad::create(vaq_PictureName("img/effect/%d.plist", picture == 4 ? 1 : picture))) {
+        if (auto* effect = ParticleSystemQuad::create(vaq_PictureName("img/effect/%d.plist", picture == kFaceFoamTag ? kHairFoamTag : picture))) {
             effect->setAutoRemoveOnFinish(true);
             effect->setScale(2.0f);
-            if (picture == 3) {
+            if (picture == kHairDryerTag) {
                 // The dryer blows downwards.
                 effect->setPosition(perVec(0.3f, 0.75f, tool));
                 effect->setRotation(180);

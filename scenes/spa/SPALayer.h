@@ -120,6 +120,25 @@ public:
     static int toolPictureNumber(int tag);
     static eng::Vec2 toolPictureOffset(int picture);
 
+    // The tools, by their icons' tags: three a step, and the two extra icons.
+    enum ESpaTool {
+        kHairFoamTag = 1, // step 1: the hair
+        kHairRinseTag = 2,
+        kHairDryerTag = 3,
+        kFaceFoamTag = 4, // step 2: the face wash
+        kFaceWaterTag = 5,
+        kFaceTowelTag = 6,
+        kFaceMaskTag = 7, // step 3: the mask (and the cucumber)
+        kMaskWaterTag = 8,
+        kMaskTowelTag = 9,
+        kAcneTag = 10, // step 4: the skin
+        kAcneWipeTag = 11,
+        kNoseStripTag = 12,
+        kTweezersTag = 13, // step 5: the finishing touches
+        kEyePatchTag = 14,
+        kSteamTag = 15,
+    };
+
     enum {
         kExtraBandTag = 66,
         kExtraCucumberTag = 67,
@@ -145,25 +164,29 @@ private:
     void peel(MySprite* item);
 
     // ---- the treatments (SpaTreatments.cpp) ----
+    // What a tool does on one move: the dragged icon, its tool picture and the touch in screen points.
+    using Treatment = void (SPALayer::*)(MySprite* icon, eng::Node* tool, const eng::Vec2& touch);
+    // The treatment of an icon's tag, or null (finished tools, tag + 100, have none).
+    static Treatment treatmentOf(int tag);
     void applyTreatment(MySprite* icon, eng::Node* tool, eng::Touch* touch);
     // The finger is on the shelf or on the dragged tool's own icon.
     bool isOverShelf(const MySprite* icon, const eng::Vec2& touch) const;
     // A rectangle in the photo node's coordinates, as drawn on screen.
     eng::Rect photoToScreen(const eng::Rect& r) const;
     void finishTool(MySprite* icon);
-    void treatFoam(MySprite* icon, const eng::Vec2& touch);
-    void treatRinse(MySprite* icon, const eng::Vec2& touch);
-    void treatDryer(MySprite* icon, const eng::Vec2& touch);
-    void treatHairBand(MySprite* icon, eng::Node* tool);
-    void treatFace(MySprite* icon, eng::Node* tool);
-    void treatCucumber(eng::Node* tool, const eng::Vec2& touch);
+    void treatFoam(MySprite* icon, eng::Node* tool, const eng::Vec2& touch);
+    void treatRinse(MySprite* icon, eng::Node* tool, const eng::Vec2& touch);
+    void treatDryer(MySprite* icon, eng::Node* tool, const eng::Vec2& touch);
+    void treatHairBand(MySprite* icon, eng::Node* tool, const eng::Vec2& touch);
+    void treatFace(MySprite* icon, eng::Node* tool, const eng::Vec2& touch);
+    void treatCucumber(MySprite* icon, eng::Node* tool, const eng::Vec2& touch);
     void placeCucumberSlice(const char* name, const eng::Vec2& from, const eng::Vec2& to);
-    void treatAcne(eng::Node* tool);
-    void wipeAcne(eng::Node* tool);
-    void treatNoseStrip(eng::Node* tool);
-    void treatTweezers(eng::Node* tool);
-    void treatEyePatch(eng::Node* tool);
-    void treatSteam(eng::Node* tool);
+    void treatAcne(MySprite* icon, eng::Node* tool, const eng::Vec2& touch);
+    void wipeAcne(MySprite* icon, eng::Node* tool, const eng::Vec2& touch);
+    void treatNoseStrip(MySprite* icon, eng::Node* tool, const eng::Vec2& touch);
+    void treatTweezers(MySprite* icon, eng::Node* tool, const eng::Vec2& touch);
+    void treatEyePatch(MySprite* icon, eng::Node* tool, const eng::Vec2& touch);
+    void treatSteam(MySprite* icon, eng::Node* tool, const eng::Vec2& touch);
 
     bool m_isClickMove = false;
     int m_handleCount = 0;

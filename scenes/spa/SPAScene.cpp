@@ -8,13 +8,13 @@
 #include "scene/vaqNodeUtils.h"
 #include "scenes/makeup/ShowLayer.h"
 #include "scenes/spa/SPALayer.h"
-#include <cstdio>
+#include "scenes/spa/SpaPortraitTag.h"
 
 using namespace eng;
 
 namespace {
 
-constexpr float kPhotoBottom = 105; // the photo node sits above the shelf and the banner
+constexpr float kPhotoBottom = GameConfig::kBannerBand; // the photo node sits above the shelf and the banner
 
 Size winSize() { return Director::getInstance()->getWinSize(); }
 
@@ -29,28 +29,18 @@ void setFrame(Node* n, const char* name)
 
 SPAScene* SPAScene::create() { return eng::twoPhaseCreate(new SPAScene(), &SPAScene::init); }
 
-SPAScene::SPAScene() { Audio::addPauseResumeObserver(this); }
+SPAScene::SPAScene() = default;
 
 SPAScene::~SPAScene()
 {
-    Audio::removePauseResumeObserver(this);
     unscheduleAllCallbacks();
     stopAllActions();
 }
 
 void SPAScene::onEnter()
 {
-    CSceneEx::onEnter();
-    auto* platform = CPlatformDelegate::getInstance();
-    platform->setBannerVisible(true);
-    platform->doRequestFullAd();
+    ActivityScene::onEnter();
     initView();
-}
-
-void SPAScene::onExit()
-{
-    CSceneEx::onExit();
-    CPlatformDelegate::getInstance()->setBannerVisible(false);
 }
 
 void SPAScene::initView()
@@ -106,22 +96,22 @@ void SPAScene::buildPortrait(int princess)
     constexpr int kNoTag = -1;
     // Later rows are drawn on top.
     const PartRow rows[] = {
-        {vaq_PictureName("img/Spa/shenzi_%d.png", princess), 0.495f, -0.116f, 0, nullptr},
-        {"img/Spa/yanbai.png", 0.49f, 0.51f, 100, nullptr},
-        {"Spa/morenyanzhu.png", 0.492f, 0.416f, 67, "eyes"},
-        {vaq_PictureName("img/Spa/lian_%d.png", princess), 0.5f, 0.45f, 100, nullptr},
+        {vaq_PictureName("img/Spa/shenzi_%d.png", princess), 0.495f, -0.116f, kPortraitBodyTag, nullptr},
+        {"img/Spa/yanbai.png", 0.49f, 0.51f, kFaceLayerTag, nullptr},
+        {"Spa/morenyanzhu.png", 0.492f, 0.416f, kEyesTag, "eyes"},
+        {vaq_PictureName("img/Spa/lian_%d.png", princess), 0.5f, 0.45f, kFaceLayerTag, nullptr},
         {vaq_PictureName("img/Spa/biyan_%d.png", princess), 0.495f, 0.425f, kNoTag, "biyan"},
         {vaq_PictureName("img/Spa/shengqi_%d.png", princess), 0.495f, 0.308f, kNoTag, "kuZui"},
         {"img/Spa/mianmo_1.png", 0.5f, 0.45f, kNoTag, "mianmoNew"},
         {"img/Spa/huanggua.png", 0.5f, 0.45f, kNoTag, "huanggua"},
         {"Spa/morenyanjiemao.png", 0.488f, 0.429f, kNoTag, "eyelash"},
-        {"Spa/heiyanquan.png", 0.355f, 0.4f, 16, "yandai1"},
-        {"Spa/heiyanquan.png", 0.63f, 0.4f, 17, "yandai2"},
-        {"Spa/fencidian_1.png", 0.36f, 0.35f, 10, nullptr},
-        {"Spa/fencidian_1.png", 0.5f, 0.43f, 11, nullptr},
-        {"Spa/fencidian_1.png", 0.65f, 0.32f, 12, nullptr},
-        {"Spa/heitou.png", 0.5f, 0.365f, 13, nullptr},
-        {"Spa/morenmeimao.png", 0.49f, 0.47f, 100, "eyebrow"},
+        {"Spa/heiyanquan.png", 0.355f, 0.4f, kLeftEyeBagTag, "yandai1"},
+        {"Spa/heiyanquan.png", 0.63f, 0.4f, kRightEyeBagTag, "yandai2"},
+        {"Spa/fencidian_1.png", 0.36f, 0.35f, kFirstAcneTag, nullptr},
+        {"Spa/fencidian_1.png", 0.5f, 0.43f, kFirstAcneTag + 1, nullptr},
+        {"Spa/fencidian_1.png", 0.65f, 0.32f, kLastAcneTag, nullptr},
+        {"Spa/heitou.png", 0.5f, 0.365f, kBlackheadsTag, nullptr},
+        {"Spa/morenmeimao.png", 0.49f, 0.47f, kFaceLayerTag, "eyebrow"},
     };
     Node* photo = m_photoNode;
     for (const PartRow& row : rows) {
@@ -136,7 +126,7 @@ void SPAScene::buildPortrait(int princess)
     photo->getChildByName("yandai1")->setRotationSkewY(180); // the left bag is the right one mirrored
 
     Sprite* dirtyFace = vaq_CreateSprite("img/Spa/zanglian.png");
-    dirtyFace->setTag(4);
+    dirtyFace->setTag(kDirtyFaceTag);
     CanvasNode* face = CanvasNode::create(dirtyFace, 1);
     face->setAnchorPoint(Vec2(0.5f, 0.5f));
     face->setPosition(perVec(0.5f, 0.45f, photo));
@@ -157,55 +147,56 @@ void SPAScene::buildPortrait(int princess)
         group->setTag(tag);
         photo->addChild(group, 0);
     };
-    strayHairs(0.6f, 50, false, 15);
-    strayHairs(0.4f, -60, true, 14);
+    strayHairs(0.6f, 50, false, kRightBrowHairsTag);
+    strayHairs(0.4f, -60, true, kLeftBrowHairsTag);
 
     Sprite* wet = vaq_CreateSprite("img/Spa/toufa_shi.png");
     wet->setPosition(perVec(0.505f, 0.339f, photo));
-    wet->setTag(2);
+    wet->setTag(kWetHairTag);
     wet->setVisible(false);
     photo->addChild(wet, 0);
     Sprite* dirty = vaq_CreateSprite("img/Spa/toufa_zang.png");
     dirty->setPosition(perVec(0.505f, 0.339f, photo));
-    dirty->setTag(1);
+    dirty->setTag(kDirtyHairTag);
     photo->addChild(dirty, 0);
 }
 
 void SPAScene::wireToolsLayer()
 {
     m_toolsLayer->toolDoneCallback = [](int) {};
-    m_toolsLayer->hairRinsedCallback = [this](int tag) { hairRinsed(tag); };
-    m_toolsLayer->hairDriedCallback = [this](int tag) { hairDried(tag); };
+    m_toolsLayer->hairRinsedCallback = [this](int) { hairRinsed(); };
+    m_toolsLayer->hairDriedCallback = [this](int) { hairDried(); };
     m_toolsLayer->stepDoneCallback = [this](int) { scheduleOnce([this](float) { onClickMove(2); }, 0.2f, "0"); };
 }
 
-void SPAScene::hairRinsed(int tag)
+void SPAScene::hairRinsed()
 {
-    // The dirty hair becomes the dry hair, still invisible; the wet hair is tag 3.
-    if (Node* dirty = m_photoNode->getChildByTag(tag - 1)) {
+    // The rinse is done: the dirty hair becomes the dry hair, still
+    // invisible; the wet hair becomes the rinsed hair.
+    if (Node* dirty = m_photoNode->getChildByTag(kDirtyHairTag)) {
         dirty->stopAllActions(); // the rinse's last fade would otherwise show it again
         setFrame(dirty, "img/Spa/toufa_gan.png");
         dirty->setOpacity(0);
         dirty->setVisible(false);
     }
-    if (Node* wet = m_photoNode->getChildByTag(tag)) {
+    if (Node* wet = m_photoNode->getChildByTag(kWetHairTag)) {
         wet->setOpacity(255);
-        wet->setTag(tag + 1);
+        wet->setTag(kRinsedHairTag);
     }
 }
 
-void SPAScene::hairDried(int tag)
+void SPAScene::hairDried()
 {
-    // The wet hair waits, hidden, as the banded hair (65); the dry hair is 66.
-    if (Node* wet = m_photoNode->getChildByTag(tag)) {
+    // The dryer is done: the rinsed hair waits, hidden, as the banded hair.
+    if (Node* wet = m_photoNode->getChildByTag(kRinsedHairTag)) {
         setFrame(wet, "img/Spa/toufa_bang.png");
         wet->setVisible(false);
-        wet->setTag(65);
+        wet->setTag(kBandedHairTag);
         wet->setOpacity(255);
     }
-    if (Node* dry = m_photoNode->getChildByTag(1)) {
+    if (Node* dry = m_photoNode->getChildByTag(kDirtyHairTag)) {
         dry->setOpacity(255);
-        dry->setTag(66);
+        dry->setTag(kDryHairTag);
     }
 }
 
@@ -250,5 +241,5 @@ void SPAScene::openFinale()
         addChild(show);
     }
     // The finale shows the dry hair, not the hair band.
-    setFrame(m_photoNode->getChildByTag(65), "img/Spa/toufa_gan.png");
+    setFrame(m_photoNode->getChildByTag(kBandedHairTag), "img/Spa/toufa_gan.png");
 }

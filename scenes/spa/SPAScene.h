@@ -11,19 +11,18 @@
 //
 // The back key does nothing here: the tools layer's back button goes home.
 #include "engine/base/RefPtr.h"
-#include "scene/CSceneEx.h"
+#include "scene/ActivityScene.h"
 
 class MySprite;
 class SPALayer;
 class ShowLayer;
 
-class SPAScene : public CSceneEx {
+class SPAScene : public ActivityScene {
 public:
     static SPAScene* create();
     ~SPAScene() override;
 
     void onEnter() override;
-    void onExit() override;
     void onkeyBack() override {}
 
     // A flag nothing in the spa reads.
@@ -57,9 +56,9 @@ protected:
 private:
     void buildPortrait(int princess);
     void wireToolsLayer();
-    // The hair swaps the tools layer asks for, by the tag of the hair it finished.
-    void hairRinsed(int tag);
-    void hairDried(int tag);
+    // The hair swaps the tools layer asks for when the rinse and the drying finish.
+    void hairRinsed();
+    void hairDried();
     void openFinale();
 
     eng::Node* m_photoNode = nullptr;

@@ -20,9 +20,10 @@
 #include "gui/MySprite.h"
 #include "scene/vaqNodeUtils.h"
 #include "scenes/spa/SPALayer.h"
+#include "scenes/spa/SpaPortraitTag.h"
 #include <algorithm>
-#include <cstdio>
 #include <string>
+#include <utility>
 
 using namespace eng;
 
@@ -76,30 +77,30 @@ Rect SPALayer::photoToScreen(const Rect& r) const
     return Rect(m_panelSprite->convertToWorldSpace(r.origin), r.size);
 }
 
+SPALayer::Treatment SPALayer::treatmentOf(int tag)
+{
+    static const std::pair<int, Treatment> kTreatments[] = {
+        {kHairFoamTag, &SPALayer::treatFoam},       {kHairRinseTag, &SPALayer::treatRinse},
+        {kHairDryerTag, &SPALayer::treatDryer},     {kExtraBandTag, &SPALayer::treatHairBand},
+        {kFaceFoamTag, &SPALayer::treatFace},       {kFaceWaterTag, &SPALayer::treatFace},
+        {kFaceTowelTag, &SPALayer::treatFace},      {kFaceMaskTag, &SPALayer::treatFace},
+        {kMaskWaterTag, &SPALayer::treatFace},      {kMaskTowelTag, &SPALayer::treatFace},
+        {kExtraCucumberTag, &SPALayer::treatCucumber}, {kAcneTag, &SPALayer::treatAcne},
+        {kAcneWipeTag, &SPALayer::wipeAcne},        {kNoseStripTag, &SPALayer::treatNoseStrip},
+        {kTweezersTag, &SPALayer::treatTweezers},   {kEyePatchTag, &SPALayer::treatEyePatch},
+        {kSteamTag, &SPALayer::treatSteam},
+    };
+    for (const auto& [toolTag, treatment] : kTreatments)
+        if (toolTag == tag) return treatment;
+    return nullptr;
+}
+
 void SPALayer::applyTreatment(MySprite* icon, Node* tool, Touch* touch)
 {
     const Vec2 location = touch->getLocation();
     if (isOverShelf(icon, location)) return;
-    switch (icon->getTag()) {
-    case 1: treatFoam(icon, location); break;
-    case 2: treatRinse(icon, location); break;
-    case 3: treatDryer(icon, location); break;
-    case kExtraBandTag: treatHairBand(icon, tool); break;
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9: treatFace(icon, tool); break;
-    case kExtraCucumberTag: treatCucumber(tool, location); break;
-    case 10: treatAcne(tool); break;
-    case 11: wipeAcne(tool); break;
-    case 12: treatNoseStrip(tool); break;
-    case 13: treatTweezers(tool); break;
-    case 14: treatEyePatch(tool); break;
-    case 15: treatSteam(tool); break;
-    default: break; // finished tools (tag + 100) change nothing
-    }
+    // Finished tools (tag + 100) change nothing.
+    if (Treatment treatment = treatmentOf(icon->getTag())) (this->*treatment)(icon, tool, location);
 }
 
 void SPALayer::finishTool(MySprite* icon)
@@ -111,9 +112,9 @@ void SPALayer::finishTool(MySprite* icon)
 
 // ---- step 1: the hair ----
 
-void SPALayer::treatFoam(MySprite* icon, const Vec2& touch)
+void SPALayer::treatFoam(MySprite* icon, Node*, const Vec2& touch)
 {
-    Node* hair = photoChild(1);
+    Node* hair = photoChild(kDirtyHairTag);
     if (!hair) return;
     const int tag = icon->getTag();
     for (int i = 0; i < 6; ++i) {
@@ -139,10 +140,10 @@ void SPALayer::treatFoam(MySprite* icon, const Vec2& touch)
     }
 }
 
-void SPALayer::treatRinse(MySprite* icon, const Vec2& touch)
+void SPALayer::treatRinse(MySprite* icon, Node*, const Vec2& touch)
 {
     const int tag = icon->getTag();
-    Node* hair = photoChild(tag - 1);
+    Node* hair = photoChild(kDirtyHairTag);
     if (!hair) return;
     bool rinsed = false;
     for (int i = 0; i < GlobalFinishCount[1]; ++i) {
@@ -154,7 +155,7 @@ void SPALayer::treatRinse(MySprite* icon, const Vec2& touch)
         const size_t foam = size_t(m_spotOrder[i] - 1);
         if (foam < m_treatTargets.size()) m_treatTargets[foam]->removeFromParent();
         m_spotOrder[i] = 0;
-        if (Node* wet = photoChild(2)) wet->setVisible(true);
+        if (Node* wet = photoChild(kWetHairTag)) wet->setVisible(true);
         rinsed = true;
     }
     if (!rinsed || std::any_of(m_spotOrder.begin(), m_spotOrder.end(), [](int o) { return o > 0; })) return;
@@ -165,13 +166,13 @@ void SPALayer::treatRinse(MySprite* icon, const Vec2& touch)
     finishTool(icon);
 }
 
-void SPALayer::treatDryer(MySprite* icon, const Vec2& touch)
+void SPALayer::treatDryer(MySprite* icon, Node*, const Vec2& touch)
 {
     const int tag = icon->getTag();
-    Node* wet = photoChild(3);
+    Node* wet = photoChild(kRinsedHairTag);
     if (!wet || !photoToScreen(centredOnPosition(wet)).containsPoint(touch)) return;
     ++m_strokeCount;
-    if (Node* dry = photoChild(1)) {
+    if (Node* dry = photoChild(kDirtyHairTag)) { // the dry hair since the rinse
         dry->setVisible(true);
         dry->setOpacity(uint8_t(std::clamp(int(m_strokeCount * 2.5f), 0, 255)));
     }
@@ -183,16 +184,16 @@ void SPALayer::treatDryer(MySprite* icon, const Vec2& touch)
     }
 }
 
-void SPALayer::treatHairBand(MySprite* icon, Node* tool)
+void SPALayer::treatHairBand(MySprite* icon, Node* tool, const Vec2&)
 {
-    Node* dry = photoChild(66);
+    Node* dry = photoChild(kDryHairTag);
     if (!dry) return;
     const Size& s = dry->getContentSize();
     // The upper part of the dry hair.
     const Rect area = photoToScreen(Rect(dry->getPositionX() - s.width / 2, dry->getPositionY(), s.width, 0.6f * s.height));
     if (!area.intersectsRect(toolBox(tool).middle()) || m_strokeCount > 4) return;
     if (++m_strokeCount < 5) return;
-    if (Node* band = photoChild(65)) band->setVisible(true);
+    if (Node* band = photoChild(kBandedHairTag)) band->setVisible(true);
     dry->setVisible(false);
     if (stepDoneCallback) stepDoneCallback(icon->getTag());
     parkExtraIcon();
@@ -200,7 +201,7 @@ void SPALayer::treatHairBand(MySprite* icon, Node* tool)
 
 // ---- steps 2 and 3: the face canvas ----
 
-void SPALayer::treatFace(MySprite* icon, Node* tool)
+void SPALayer::treatFace(MySprite* icon, Node* tool, const Vec2&)
 {
     if (!m_face) return;
     const ToolBox box = toolBox(tool);
@@ -209,15 +210,15 @@ void SPALayer::treatFace(MySprite* icon, Node* tool)
     Vec2 rubPoint = p;
     float side = 50;
     switch (tag) {
-    case 4: rubPoint = p + Vec2(0.1f * box.w, 0); break;
-    case 5:
-    case 8: rubPoint = p + Vec2(0.25f * box.w, 0.5f * box.h); break;
-    case 6:
-    case 9:
+    case kFaceFoamTag: rubPoint = p + Vec2(0.1f * box.w, 0); break;
+    case kFaceWaterTag:
+    case kMaskWaterTag: rubPoint = p + Vec2(0.25f * box.w, 0.5f * box.h); break;
+    case kFaceTowelTag:
+    case kMaskTowelTag:
         rubPoint = p + Vec2(0.35f * box.w, 0.5f * box.h);
         side = 80;
         break;
-    default: break; // 7: the mask's corner
+    default: break; // the mask: its corner
     }
     const Size& canvas = m_face->getContentSize();
     if (!Rect(rubPoint.x, rubPoint.y, side, side).intersectsRect(Rect(0, 0, canvas.width, canvas.height))) return;
@@ -227,9 +228,9 @@ void SPALayer::treatFace(MySprite* icon, Node* tool)
 
 // ---- step 3: the cucumber ----
 
-void SPALayer::treatCucumber(Node* tool, const Vec2& touch)
+void SPALayer::treatCucumber(MySprite*, Node* tool, const Vec2& touch)
 {
-    Node* eyes = photoChild(kExtraCucumberTag);
+    Node* eyes = photoChild(kEyesTag);
     if (!eyes || !photoToScreen(centredOnPosition(eyes)).containsPoint(touch)) return;
     tool->removeFromParent(); // the rest of this drag does nothing more
 
@@ -275,24 +276,24 @@ Rect spotSquare(const Node* spot)
 }
 } // namespace
 
-void SPALayer::treatAcne(Node* tool)
+void SPALayer::treatAcne(MySprite*, Node* tool, const Vec2&)
 {
     const ToolBox box = toolBox(tool);
     const Rect tip(box.tw.x + 30, box.tw.y + 0.8f * box.h, 20, 20);
     for (auto& spot : m_treatTargets) {
-        const int k = spot->getTag() - 10;
+        const int k = spot->getTag() - kFirstAcneTag;
         if (k < 0 || k > 2 || m_acneTreated[k] != 0 || !tip.intersectsRect(spotSquare(spot.get()))) continue;
         setFrame(spot.get(), "Spa/fencidian.png");
         m_acneTreated[k] = 1;
     }
 }
 
-void SPALayer::wipeAcne(Node* tool)
+void SPALayer::wipeAcne(MySprite*, Node* tool, const Vec2&)
 {
     const ToolBox box = toolBox(tool);
     const Rect pad(box.tw.x + 10, box.tw.y + box.h - 32, 22, 22);
     for (auto& spot : m_treatTargets) {
-        const int k = spot->getTag() - 10;
+        const int k = spot->getTag() - kFirstAcneTag;
         if (k < 0 || k > 2 || m_acneCleared[k] != 0 || m_acneTreated[k] != 1) continue; // untreated spots stay
         if (!pad.intersectsRect(spotSquare(spot.get()))) continue;
         spot->runAction(Sequence::create(FadeOut::create(0.5f), RemoveSelf::create()));
@@ -301,9 +302,9 @@ void SPALayer::wipeAcne(Node* tool)
     if (std::all_of(m_acneCleared.begin(), m_acneCleared.end(), [](int c) { return c == 1; })) m_treatTargets.clear();
 }
 
-void SPALayer::treatNoseStrip(Node* tool)
+void SPALayer::treatNoseStrip(MySprite*, Node* tool, const Vec2&)
 {
-    Node* blackheads = photoChild(13);
+    Node* blackheads = photoChild(kBlackheadsTag);
     if (!blackheads || m_blackheadDone != 0) return;
     const Size& s = blackheads->getContentSize();
     const Vec2 c = corner(blackheads);
@@ -330,7 +331,7 @@ void SPALayer::treatNoseStrip(Node* tool)
 
 // ---- step 5: the finishing touches ----
 
-void SPALayer::treatTweezers(Node* tool)
+void SPALayer::treatTweezers(MySprite*, Node* tool, const Vec2&)
 {
     Node* eyebrow = part("eyebrow");
     if (!eyebrow || !m_panelSprite) return;
@@ -350,7 +351,7 @@ void SPALayer::treatTweezers(Node* tool)
             // The tweezers snap open and shut.
             tool->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFuncN::create([](Node* t) {
                                                                        const bool open = t->getTag() == 1;
-                                                                       setFrame(t, vaq_PictureName(open ? "Spa/%d_1.png" : "Spa/%d.png", 13));
+                                                                       setFrame(t, vaq_PictureName(open ? "Spa/%d_1.png" : "Spa/%d.png", kTweezersTag));
                                                                        t->setTag(open ? 2 : 1);
                                                                    }))));
             Sprite* hair = vaq_CreateSprite("Spa/zamao_diao.png");
@@ -371,7 +372,7 @@ void SPALayer::treatTweezers(Node* tool)
 
     const Rect pinch(box.tw.x, box.tw.y + box.h - 92, 50, 50);
     for (auto& group : m_treatTargets) {
-        const int i = group->getTag() - 14; // the left group is 14, the right 15
+        const int i = group->getTag() - kLeftBrowHairsTag; // the left group first
         if (i < 0 || i > 1) continue;
         for (int j = 1; j <= 2; ++j) {
             Node* hair = group->getChildByTag(j);
@@ -387,18 +388,18 @@ void SPALayer::treatTweezers(Node* tool)
     if (std::all_of(m_browHairPlucked.begin(), m_browHairPlucked.end(), [](int p) { return p == 1; })) m_treatTargets.clear();
 }
 
-void SPALayer::treatEyePatch(Node* tool)
+void SPALayer::treatEyePatch(MySprite*, Node* tool, const Vec2&)
 {
     const Rect middle = toolBox(tool).middle();
     for (auto& bag : m_eyeBagTargets) {
-        const int k = bag->getTag() - 16;
+        const int k = bag->getTag() - kLeftEyeBagTag;
         if (k < 0 || k > 1 || m_eyeBagPatched[k] != 0) continue;
         const Vec2 c = corner(bag.get());
         const Size& s = bag->getContentSize();
         if (!Rect(c.x - s.width / 3, c.y - s.height / 3, 2 * s.width / 3, 2 * s.height / 3).intersectsRect(middle)) continue;
         tool->removeFromParent(); // one patch per drag
         Node* patched = bag.get();
-        setFrame(patched, vaq_PictureName("Spa/%d.png", 14));
+        setFrame(patched, vaq_PictureName("Spa/%d.png", kEyePatchTag));
         patched->setPosition(patched->getPosition() + Vec2(0, -10));
         patched->runAction(Sequence::create(DelayTime::create(1.0f),
                                             Spawn::create(MoveBy::create(0.5f, Vec2(0, -60)), FadeOut::create(0.5f)),
@@ -409,7 +410,7 @@ void SPALayer::treatEyePatch(Node* tool)
     }
 }
 
-void SPALayer::treatSteam(Node* tool)
+void SPALayer::treatSteam(MySprite*, Node* tool, const Vec2&)
 {
     if (!m_face) return;
     const Vec2 fp = m_face->getPosition();

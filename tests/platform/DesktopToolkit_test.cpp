@@ -231,6 +231,17 @@ TEST_F(DesktopToolkitTest, EachCallIsOneJsonLineInTheEventLogAndTheTraceQueriesW
     EXPECT_EQ(rawField(trace[2], "result"), "100");
 }
 
+// The web page reads the same array (JSON.parse), so a float must come out as
+// a JSON number that reads back as the float the game passed.
+TEST(DesktopToolkitArgumentsTest, ArgumentsAreOneJsonArrayWithFloatsThatReadBackExactly)
+{
+    using eng::JavaValue;
+    EXPECT_EQ(DesktopToolkit::argumentsJson({}), "[]");
+    EXPECT_EQ(DesktopToolkit::argumentsJson({JavaValue::ofBool(true), JavaValue::ofInt(-3), JavaValue::ofFloat(0.1f),
+                                             JavaValue::ofFloat(1234567.0f), JavaValue::ofString("a\"b"), JavaValue()}),
+              "[true,-3,0.100000001,1234567,\"a\\\"b\",null]");
+}
+
 TEST_F(DesktopToolkitTest, EveryQueryOfEachLibraryIsWrittenDownWithWhatItAnswered)
 {
     const std::string F = DesktopToolkit::kFunctionLibrary, R = DesktopToolkit::kRewardedAdsLibrary,

@@ -7,6 +7,7 @@
 #include "scenes/DressUpFixture.h"
 #include "scenes/makeup/RedCarpetLayer.h"
 #include "scenes/makeup/ShaderSprite.h"
+#include <tuple>
 
 using namespace eng;
 using testsupport::Pixel;
@@ -130,6 +131,30 @@ TEST_F(DressUpTest, AHairColourKeepsTheStyleAndTheReverse)
     EXPECT_TRUE(shows(part("hair"), "img/MakeUp/hairStyle/hair_2/5.png"));
     EXPECT_TRUE(item(1)->getSelectFrame()->isVisible());
     EXPECT_FALSE(item(3)->getSelectFrame()->isVisible());
+}
+
+// The hair styles are listed as their own pictures; every other item sits on
+// the round tile "dress_up_icon/icon_di.png", centred on it, the hair colours
+// a little lower, at 45 % of its height.
+TEST_F(DressUpTest, HairStylesAreTheirOwnIconsAndTheOtherItemsSitOnTiles)
+{
+    openDressUp();
+    ASSERT_NE(item(0), nullptr);
+    EXPECT_TRUE(shows(item(0)->getIcon(), "hairStyle/hairstyle_icon/1.png"));
+    EXPECT_EQ(item(0)->getIcon()->getChildByName("Sprite"), nullptr);
+    for (auto [category, picture, fy] : {std::tuple{2, "DressUp/hair_icon/1.png", 0.45f},
+                                         {3, "dress_up_icon/skirt_icon/1.png", 0.5f},
+                                         {8, "dress_up_icon/shoes_icon/1.png", 0.5f}}) {
+        tapCategory(category);
+        ASSERT_NE(item(0), nullptr) << category;
+        MySprite* tile = item(0)->getIcon();
+        EXPECT_TRUE(shows(tile, "dress_up_icon/icon_di.png")) << category;
+        Node* on = tile->getChildByName("Sprite");
+        ASSERT_NE(on, nullptr) << category;
+        EXPECT_TRUE(shows(on, picture)) << category;
+        EXPECT_NEAR(on->getPositionY(), fy * tile->getContentSize().height, 0.01) << category;
+        EXPECT_NEAR(on->getPositionX(), 0.5f * tile->getContentSize().width, 0.01) << category;
+    }
 }
 
 // The eight category buttons slide in from the left and rest in a column at

@@ -51,6 +51,20 @@ TEST_F(HomeSceneTest, ShowsTheBannerAndPreloadsAnInterstitialOnEveryEntry)
     EXPECT_TRUE(platform->getBannerIsVisible());
 }
 
+// Whatever moved the banner to the top before, the home menu has it at the bottom.
+TEST_F(HomeSceneTest, EnteringPutsTheBannerAtTheBottom)
+{
+    launch();
+    ASSERT_TRUE(runUntilScene("ChooseScene"));
+    auto* platform = CPlatformDelegate::getInstance();
+    platform->setBannerIsAtTop(true);
+    Director::getInstance()->replaceScene(HomeScene::create());
+    step(2);
+    ASSERT_EQ(Director::getInstance()->getRunningSceneClassName(), "HomeScene");
+    EXPECT_FALSE(platform->getBannerIsAtTop());
+    EXPECT_TRUE(platform->getBannerIsVisible());
+}
+
 TEST_F(HomeSceneTest, BackShowsTheSelectionWithoutEntranceAndWhiteInFront)
 {
     openHome();

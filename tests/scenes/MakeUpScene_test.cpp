@@ -491,6 +491,48 @@ TEST_F(MakeUpTest, TappingAPupilColourShowsItInTheEyes)
     EXPECT_EQ(item(true, 4)->getIcon()->getScale(), 1.3f) << "the chosen colour is marked";
 }
 
+// The drag pages: the second item of the bottom row, dragged and rubbed over
+// the page's face part, paints that part.
+struct DragPage {
+    int category;
+    const char* part;
+};
+class MakeUpDragPageTest : public MakeUpTest, public ::testing::WithParamInterface<DragPage> {};
+
+TEST_P(MakeUpDragPageTest, TheDraggedLookIsRubbedIntoThePagesOwnFacePart)
+{
+    openMakeUp();
+    goToPage(GetParam().category);
+    ASSERT_EQ(layer()->getCategory(), GetParam().category);
+    step();
+    const long before = checksum(GetParam().part);
+    dragAndRub(1, GetParam().part);
+    step();
+    EXPECT_NE(checksum(GetParam().part), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, MakeUpDragPageTest,
+                         ::testing::Values(DragPage{2, "eyebrow"}, DragPage{3, "eyelash"}, DragPage{5, "eyeshadow"},
+                                           DragPage{6, "lipstick"}, DragPage{7, "blusher"}),
+                         [](const ::testing::TestParamInfo<DragPage>& info) { return std::string(info.param.part); });
+
+// The bottom row rests at −4 % of the window height for the hair colours and
+// at −3 % on the other pages, above the 105-point banner band; its icons are
+// centred in cells a fifth of the window high.
+TEST_F(MakeUpTest, TheHairColoursRestLowerThanTheOtherPagesBottomRows)
+{
+    openMakeUp();
+    const float h = Director::getInstance()->getWinSize().height;
+    ASSERT_NE(item(true, 0), nullptr);
+    EXPECT_NEAR(onScreen(item(true, 0)->getIcon()).y, -0.04f * h + 105 + 0.1f * h, 1.0f);
+    for (int category : {2, 3, 4, 5, 6, 7}) {
+        nextPage();
+        ASSERT_EQ(layer()->getCategory(), category);
+        ASSERT_NE(item(true, 0), nullptr);
+        EXPECT_NEAR(onScreen(item(true, 0)->getIcon()).y, -0.03f * h + 105 + 0.1f * h, 1.0f) << category;
+    }
+}
+
 // The lash colour swatches are palette colours 9 to 16: the second swatch,
 // colour 10 ("ab578a", a pinkish purple), is what the lashes take.
 TEST_F(MakeUpTest, TheLashesTakeTheColourOfTheSwatchDraggedOn)

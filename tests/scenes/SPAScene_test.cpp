@@ -12,6 +12,7 @@
 #include "scenes/spa/SPALayer.h"
 #include "scenes/spa/SPAScene.h"
 #include "scenes/SpaFixture.h"
+#include "support/FramePixels.h"
 
 using namespace eng;
 
@@ -309,6 +310,39 @@ TEST_F(SpaStepsTest, TheWashToolsChooseWhatTheCanvasReveals)
         f.placeTool(Vec2::ZERO, face()->convertToWorldSpace(Vec2(100, 100)));
         EXPECT_TRUE(face()->getIsRender());
         f.up();
+    }
+}
+
+// Step 3 reuses two pictures of earlier steps for its icons: its water shows
+// the shower of the hair rinse ("Spa/2_icon.png"), its towel the towel of the
+// face wash ("Spa/6_icon.png"). Each of its three tools changes the face: the
+// mask and the water paint their pictures in, the towel wipes them off again.
+TEST_F(SpaStepsTest, TheMaskStepsToolsShowTheirIconsAndEachChangesTheFace)
+{
+    openAtStep(3);
+    auto checksum = [this] {
+        const testsupport::FramePixels frame(view());
+        long sum = 0;
+        // The cheeks and the chin: below the eyes, which glance about whatever the tools do.
+        const Size cs = face()->getContentSize();
+        for (float y = 0; y < 0.35f * cs.height; y += 3)
+            for (float x = 0; x < cs.width; x += 3) {
+                const Vec2 p = face()->convertToWorldSpace(Vec2(x, y));
+                const auto px = frame.at(p.x, p.y);
+                sum += px.r * 3 + px.g * 5 + px.b * 7;
+            }
+        return sum;
+    };
+    for (auto [tag, picture] : {std::pair{7, "Spa/7_icon.png"}, {8, "Spa/2_icon.png"}, {9, "Spa/6_icon.png"}}) {
+        ASSERT_NE(icon(tag), nullptr) << tag;
+        SpriteFrame* want = vaq_GetSpriteFrame(picture);
+        EXPECT_EQ(icon(tag)->getTexture(), want->getTexture()) << tag;
+        EXPECT_EQ(icon(tag)->getTextureRect().origin, want->getRect().origin) << tag << " shows " << picture;
+        step();
+        const long before = checksum();
+        rubFace(tag);
+        step();
+        EXPECT_NE(checksum(), before) << "tool " << tag << " changed nothing on the face";
     }
 }
 

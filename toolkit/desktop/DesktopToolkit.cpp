@@ -42,13 +42,6 @@ std::string jsonValue(const JavaValue& v)
     return "null";
 }
 
-std::string jsonArgs(const std::vector<JavaValue>& args)
-{
-    std::string out = "[";
-    for (size_t k = 0; k < args.size(); ++k) out += (k ? "," : "") + jsonValue(args[k]);
-    return out + "]";
-}
-
 // An answer as the trace writes it: true, 3, 100, "text".
 eng::TraceField traceValue(const JavaValue& v)
 {
@@ -243,6 +236,13 @@ void DesktopToolkit::removeMethod(const std::string& classPath, const std::strin
     _table.erase({classPath, method, signature});
 }
 
+std::string DesktopToolkit::argumentsJson(const std::vector<JavaValue>& args)
+{
+    std::string out = "[";
+    for (size_t k = 0; k < args.size(); ++k) out += (k ? "," : "") + jsonValue(args[k]);
+    return out + "]";
+}
+
 std::string DesktopToolkit::eventLogPath() { return eng::FileUtils::getInstance().getWritablePath() + "toolkit-events.jsonl"; }
 
 std::string DesktopToolkit::albumFolder() const { return PicturesFolder::albumFolder(_settings.picturesDir); }
@@ -250,7 +250,7 @@ std::string DesktopToolkit::albumFolder() const { return PicturesFolder::albumFo
 void DesktopToolkit::record(const std::string& cls, const std::string& method, const std::vector<JavaValue>& args,
                             const JavaValue* answer)
 {
-    std::string argsJson = jsonArgs(args);
+    std::string argsJson = argumentsJson(args);
     double t = eng::Director::getInstance()->getGameTime();
     char tbuf[32];
     snprintf(tbuf, sizeof tbuf, "%.3f", t);

@@ -93,6 +93,10 @@ public:
     std::string albumFolder() const;
     // Full path of the event log in the current writable directory.
     static std::string eventLogPath();
+    // A call's arguments as the event log, the trace and the web page get
+    // them: a JSON array, e.g. [true,3,0.100000001,"text"]. Floats have 9
+    // significant digits, so each reads back as the same float.
+    static std::string argumentsJson(const std::vector<eng::JavaValue>& args);
 
     // How many times the URL opener was started.
     int openerStarts() const { return _openerStarts.load(); }

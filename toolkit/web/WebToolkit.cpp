@@ -2,7 +2,6 @@
 #include "toolkit/web/WebToolkit.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/base/Trace.h"
 #include <emscripten/emscripten.h>
 
 using eng::JavaValue;
@@ -10,28 +9,6 @@ using eng::JavaValue;
 namespace toolkit {
 
 namespace {
-std::string jsonArgs(const std::vector<JavaValue>& args)
-{
-    std::string out = "[";
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (i) out += ",";
-        const JavaValue& v = args[i];
-        switch (v.type) {
-        case eng::JavaType::Boolean: out += v.z ? "true" : "false"; break;
-        case eng::JavaType::Int: out += std::to_string(v.i); break;
-        case eng::JavaType::Float: {
-            char buf[32];
-            snprintf(buf, sizeof buf, "%g", double(v.f));
-            out += buf;
-            break;
-        }
-        case eng::JavaType::String: out += "\"" + eng::Trace::escape(v.s) + "\""; break;
-        default: out += "null"; break;
-        }
-    }
-    return out + "]";
-}
-
 void openInNewTab(const std::string& address)
 {
     MAIN_THREAD_EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, address.c_str());
@@ -106,7 +83,7 @@ eng::JavaResult WebToolkit::callStatic(const std::string& classPath, const std::
                                        const std::string& signature, const std::vector<JavaValue>& args)
 {
     eng::JavaResult result = DesktopToolkit::callStatic(classPath, method, signature, args);
-    std::string argsJson = jsonArgs(args);
+    std::string argsJson = argumentsJson(args);
     if (result.found && method.rfind("doEvent", 0) == 0)
         MAIN_THREAD_EM_ASM({ console.log("analytics: " + UTF8ToString($0) + " " + UTF8ToString($1)); },
                            method.c_str(), argsJson.c_str());
