@@ -97,4 +97,34 @@ TEST(LaunchTest, BadFlagIsRefusedWithUsage)
     EXPECT_NE(r.output.find("--size"), std::string::npos);
 }
 
+// The version the build gives the project (and the package carries), read from the top CMakeLists.txt.
+std::string projectVersion()
+{
+    std::ifstream f(std::string(SALON_SOURCE_DIR) + "/CMakeLists.txt");
+    const std::string text((std::istreambuf_iterator<char>(f)), {});
+    const std::string tag = "project(salon VERSION ";
+    const size_t at = text.find(tag);
+    if (at == std::string::npos) return "";
+    return text.substr(at + tag.size(), text.find_first_of(" )", at + tag.size()) - (at + tag.size()));
+}
+
+// --version and --help print and end at once: no game starts (--seconds 0
+// would otherwise let one draw its first frame).
+TEST(LaunchTest, VersionAndHelpPrintAndStartNoGame)
+{
+    SalonProcess salon;
+    const std::string version = projectVersion();
+    ASSERT_FALSE(version.empty());
+    SalonRun v = salon.run("--version --seconds 0");
+    EXPECT_EQ(v.code, 0);
+    EXPECT_EQ(v.output, "Princess Beauty Salon " + version + "\n");
+
+    SalonRun h = salon.run("--help --seconds 0");
+    EXPECT_EQ(h.code, 0);
+    EXPECT_EQ(h.output.rfind("usage: salon", 0), 0u) << h.output;
+    for (const char* flag : {"--size", "--headless", "--data-dir", "--version", "--help"})
+        EXPECT_NE(h.output.find(flag), std::string::npos) << flag;
+    EXPECT_EQ(h.output.find("salon: starting"), std::string::npos) << "no game started:\n" << h.output;
+}
+
 } // namespace

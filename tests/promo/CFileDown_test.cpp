@@ -1,7 +1,7 @@
 // Icon downloads: the file appears whole or not at all, the outcome comes on
 // the main thread one second after the transfer, and every failure (a folder
-// that does not exist, a refused or truncated transfer, no libcurl to load) is
-// reported.
+// that does not exist, a refused or truncated transfer, an answer that is not
+// 2xx, no libcurl to load) is reported.
 #include "engine/network/CurlLibrary.h"
 #include "promo/PromoTestSupport.h"
 #include <chrono>
@@ -69,6 +69,7 @@ TEST_F(CFileDownTest, EveryFailureIsReportedAndLeavesNoFile)
         {"a transfer cut halfway", server.baseUrl() + "/icons/2.png", tempDir() + "t.png",
          promo::PromoServer::Fault::TruncatedIcon},
         {"an error page", server.baseUrl() + "/icons/none.png", tempDir() + "e.png", promo::PromoServer::Fault::None},
+        {"a redirect", server.baseUrl() + "/icons/1.png", tempDir() + "d.png", promo::PromoServer::Fault::RedirectIcon},
         {"a server that never answers", server.baseUrl() + "/icons/3.png", tempDir() + "s.png",
          promo::PromoServer::Fault::Silent},
         {"no libcurl to load", server.baseUrl() + "/icons/1.png", tempDir() + "c.png", promo::PromoServer::Fault::None,

@@ -118,6 +118,10 @@ TEST_F(HostileServerTest, EntriesPastTheCapsOrWithHostileAddressesAreSkipped)
         {"File store", "file:///etc/passwd", "/icons/2.png", "f"},
         {"Script store", "javascript:alert(1)", "/icons/2.png", "j"},
         {"Intent store", "intent://x#Intent;end", "/icons/2.png", "i"},
+        // Icon addresses that are no path on the promotion server: glued to its
+        // address they would name another host or port.
+        {"Other host", "", ".attacker.example/icons/2.png", "h"},
+        {"Other port", "", "0/icons/2.png", "o"},
         {"Package", "com.nelvora.pony", "/icons/2.png", "2"},
     };
     for (int i = 0; i < 40; ++i) games.push_back({"More " + std::to_string(i), "", "/icons/3.png", "m"});
@@ -267,6 +271,31 @@ TEST_F(HostileServerTest, AHugeListOfIconsOnDiskIsWalkedWithoutRecursion)
     EXPECT_GE(m->getGamesInfoByType(CMyGamesManager::eFullScreen).size(), 1u);
     EXPECT_LE(m->getGamesInfoByType(CMyGamesManager::eFullScreen).size(), 20u);
     EXPECT_EQ(server.iconRequests(), 0);
+}
+
+// An icon file already on disk that is past the caps (a header saying
+// 16,000 × 16,000, or far too many bytes) is not taken as the icon: it is
+// fetched again, and the whole small icon the server sends takes its place.
+TEST_F(HostileServerTest, AnIconOnDiskPastTheCapsIsFetchedAgain)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a header of 16,000 x 16,000", PromoServer::pngHeader(16000, 16000)},
+        {"2 MB", PromoServer::iconPng(1) + std::string(2 << 20, 'x')},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(PromoIcon::folder());
+        fs::create_directories(PromoIcon::folder());
+        std::ofstream(PromoIcon::pathOf("1.png"), std::ios::binary) << c.bytes;
+        const int before = server.iconRequests();
+        chainsEnded = 0;
+        EXPECT_EQ(recommend().size(), 3u) << c.what;
+        EXPECT_EQ(server.iconRequests() - before, 3) << c.what << ": fetched again with the two not on disk";
+        EXPECT_TRUE(PromoIcon::isWholePicture(PromoIcon::pathOf("1.png"))) << c.what;
+        EXPECT_NE(readFile(PromoIcon::pathOf("1.png")), c.bytes) << c.what;
+    }
 }
 
 // At start-up the ".part" files a cut-off run left in the icon folder go, and nothing else.

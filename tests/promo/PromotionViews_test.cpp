@@ -366,13 +366,18 @@ TEST_F(PromotionViewsTest, OnlyWhatWasOpenedIsReportedAndOnlyIconsAreDeleted)
     EXPECT_EQ(onStage<CAdPopView>(), pop) << "nothing was opened: the pop-up stays";
 
     const std::string settings = FileUtils::getInstance().getWritablePath() + "UserDefault.xml";
-    std::ofstream(settings) << "<userDefaultRoot/>";
-    // The entry the next pop-up shows: its file not an icon file, and not a picture.
-    CSingleton<CMyGamesManager>::getInstance()->getGamesInfoByType(CMyGamesManager::eFullScreen).front()->localPath = settings;
-    CAdPopView* again = CAdPopView::create();
-    again->show(nullptr);
-    EXPECT_EQ(again->getIcon()->getTexture(), nullptr) << "a blank icon";
-    EXPECT_TRUE(fs::exists(settings)) << "not the pop-up's to delete";
+    // The entry the next pop-up shows: its file not an icon file, and not a
+    // picture; named as it is, or through the icon folder and out of it.
+    for (const std::string& path : {settings, PromoIcon::folder() + "../UserDefault.xml"}) {
+        std::ofstream(settings) << "<userDefaultRoot/>";
+        CSingleton<CMyGamesManager>::getInstance()->getGamesInfoByType(CMyGamesManager::eFullScreen).front()->localPath = path;
+        CAdPopView* again = CAdPopView::create();
+        again->show(nullptr);
+        EXPECT_EQ(again->getIcon()->getTexture(), nullptr) << path << ": a blank icon";
+        EXPECT_TRUE(fs::exists(settings)) << path << ": not the pop-up's to delete";
+        again->hide();
+        advance(0.5);
+    }
 }
 
 } // namespace

@@ -378,6 +378,14 @@ TEST_F(MakeUpTest, TheChosenLookOfADragRowIsHighlightedAtOnce)
     wait(0.3);
     EXPECT_NEAR(drawnWidth(item(true, 2)), 1.3f * plain, 0.5f) << "after a quick stroke";
     EXPECT_NEAR(drawnWidth(item(true, 3)), plain, 0.5f);
+    // The moment the finger takes a lipstick from its row, before it moves or lifts.
+    down(onScreen(item(true, 1)->getIcon()));
+    step();
+    EXPECT_NEAR(drawnWidth(item(true, 1)), 1.3f * plain, 0.5f) << "the lipstick just taken, the finger still on it";
+    EXPECT_NEAR(drawnWidth(item(true, 2)), plain, 0.5f);
+    move(lips - Vec2(0, kFingerToBrush));
+    up(lips - Vec2(0, kFingerToBrush));
+    wait(0.3);
     // Eyeshadow starts with none chosen.
     nextPage();
     previousPage();

@@ -124,6 +124,46 @@ TEST_P(SpaShapeTest, TheBandGoesOnOverTheDrawnHairAndNotOnItsIcon)
     EXPECT_EQ(spa->getStep(), 2);
 }
 
+// The dryer dries up to the top of the drawn hair, and the band goes on over
+// the upper half of the drawn hair only (their areas measured where the hair
+// is drawn, not 105 points lower where its position in the photo node lies).
+TEST_P(SpaShapeTest, TheDryerAndTheBandWorkWhereTheHairIsDrawn)
+{
+    foamAndRinse();
+    Node* wet = child(3);
+    const Rect drawn(corner(wet), wet->getContentSize());
+    const Vec2 top(drawn.getMidX(), drawn.getMaxY() - 40);
+    ASSERT_LT(top.y, window().height - 10) << "the top of the hair is on screen";
+    {
+        Finger f = press(3);
+        for (int k = 0; k < 100; ++k) f.moveTo(top + Vec2(k % 2 ? 4.0f : -4.0f, 0));
+        f.up();
+    }
+    EXPECT_EQ(tools()->getStepIcons()[2]->getTag(), 103) << "dried 40 points under the top of the drawn hair";
+    wait(0.3); // the band icon slides in
+    ASSERT_TRUE(tools()->getExtraIcon()->isVisible());
+
+    // The band's middle (the middle two thirds of its picture) wholly in the
+    // lower half of the drawn dry hair: not its upper part, nothing happens.
+    Node* dry = child(66);
+    const Vec2 middle = onScreen(dry);
+    {
+        Finger f = press(SPALayer::kExtraBandTag);
+        ASSERT_NE(f.tool(), nullptr);
+        const float middleHalf = f.tool()->getContentSize().height / 3;
+        const Vec2 at(middle.x, middle.y - 5 - middleHalf);
+        for (int k = 0; k < 10; ++k) f.placeToolCentre(at + Vec2(k % 2 ? 3.0f : -3.0f, 0));
+        f.up();
+    }
+    wait(0.4);
+    EXPECT_FALSE(child(65)->isVisible()) << "no band over the lower half of the hair";
+    EXPECT_EQ(spa->getStep(), 1);
+    band(5);
+    wait(0.4);
+    EXPECT_TRUE(child(65)->isVisible());
+    EXPECT_EQ(spa->getStep(), 2);
+}
+
 TEST_P(SpaShapeTest, TheCucumberGoesOnTheDrawnEyes)
 {
     foamAndRinse();
@@ -169,10 +209,11 @@ TEST_P(SpaShapeTest, TheEyesLookTowardsTheToolWhereItIs)
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SpaShapeTest, ::testing::Values(kPhone, kTall, kTablet, kTallest), shapeName);
 
-// A steam puff shows on the face of each princess: light, golden and dark skin.
+// A steam puff shows on the face of each princess (light, golden and dark
+// skin), rising in front of the steamer's head.
 class SpaSteamTest : public spatest::SpaFixture, public ::testing::WithParamInterface<int> {};
 
-TEST_P(SpaSteamTest, APuffShowsOnTheFace)
+TEST_P(SpaSteamTest, APuffShowsOnTheFaceInFrontOfTheSteamer)
 {
     openSpa(GetParam());
     // Straight to step 5: the steam needs nothing of the steps before.
@@ -190,28 +231,44 @@ TEST_P(SpaSteamTest, APuffShowsOnTheFace)
     advance(0.5); // half its life, the finger still holding the steamer
     const Rect box = puff->getBoundingBox();
     const Vec2 corner = puff->getParent()->convertToWorldSpace(box.origin);
-    // A grid over the puff's rectangle, read with it and without it.
+    // A grid over a part of the puff's rectangle (fractions of its width and height).
     constexpr int kGrid = 12;
-    auto read = [&] {
+    auto read = [&](float x0, float x1, float y0, float y1) {
         std::vector<testsupport::Pixel> out;
         for (int i = 0; i < kGrid; ++i)
             for (int j = 0; j < kGrid; ++j)
-                out.push_back(pixelAt(corner.x + box.size.width * (i + 0.5f) / kGrid, corner.y + box.size.height * (j + 0.5f) / kGrid));
+                out.push_back(pixelAt(corner.x + box.size.width * (x0 + (x1 - x0) * (i + 0.5f) / kGrid),
+                                      corner.y + box.size.height * (y0 + (y1 - y0) * (j + 0.5f) / kGrid)));
         return out;
     };
-    const auto with = read();
+    auto differ = [](const testsupport::Pixel& a, const testsupport::Pixel& b) {
+        return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) >= 24;
+    };
+    // The foot of the cloud, where it leaves the steamer's head: its middle
+    // third, from 7 % to 20 % of its height.
+    auto foot = [&] { return read(0.35f, 0.65f, 0.07f, 0.2f); };
+    const auto with = read(0, 1, 0, 1), footWith = foot();
     puff->setVisible(false);
     step();
-    const auto without = read();
+    const auto without = read(0, 1, 0, 1), footWithout = foot();
+    f.tool()->setVisible(false);
+    step();
+    const auto footBare = foot();
     int visible = 0;
-    for (size_t k = 0; k < with.size(); ++k) {
-        const int d = std::max({std::abs(with[k].r - without[k].r), std::abs(with[k].g - without[k].g),
-                                std::abs(with[k].b - without[k].b)});
-        visible += d >= 24;
-    }
+    for (size_t k = 0; k < with.size(); ++k) visible += differ(with[k], without[k]);
     // A quarter of the puff's rectangle (the cloud fills about two thirds of
     // it) changes by at least 24 of 255 in some channel: a cloud one sees.
     EXPECT_GE(visible, kGrid * kGrid / 4) << "princess " << GetParam() << ": " << visible << " of " << kGrid * kGrid;
+    // Where the steamer's head is drawn under the cloud's foot, the cloud shows in front of it.
+    int steamer = 0, over = 0;
+    for (size_t k = 0; k < footWith.size(); ++k)
+        if (differ(footWithout[k], footBare[k])) {
+            ++steamer;
+            over += differ(footWith[k], footWithout[k]);
+        }
+    ASSERT_GE(steamer, kGrid * kGrid / 4) << "the cloud's foot lies over the steamer's head";
+    EXPECT_GE(over, steamer / 2) << "princess " << GetParam() << ": the cloud shows over " << over << " of the " << steamer
+                                 << " points of the steamer under its foot";
     f.up();
 }
 
