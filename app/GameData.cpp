@@ -92,6 +92,57 @@ void getYDay(int& year, int& month, int& day, int& yearDay)
 
 GameData::GameData() = default;
 
+const std::vector<GameData::StoredSetting>& GameData::storedSettings()
+{
+    static const std::vector<StoredSetting> settings = {
+        {"fail_times", &GameData::m_gameFailTimes, 0},
+        // Balances are never negative (the setters clamp); a store from a
+        // broken build that holds a negative one reads as 0.
+        {"golds", &GameData::m_goldNum, 1000, true},
+        {"diamonds", &GameData::m_diamondNum, 0, true},
+        {"music_enable", &GameData::m_isMusicEnable, 1},
+        {"sound_enable", &GameData::m_isSoundEnable, 1},
+        {"latest_relive", std::monostate(), 0}, // "year,month,day,yearDay", read into the daily mark
+        {"has_guided", &GameData::m_hasGuided, 0},
+        {"select_index", &GameData::m_selectIndex, -2},
+        {"wheelSurf_time", &GameData::m_wheelSurfTime, 0},
+        {"ket_lottery", &GameData::m_isLottery, 0},
+        {"Rose_Home_Time", &GameData::m_roseHomeTime, 0},
+        {"Rose_Home_Gold_Count", &GameData::m_roseHomeGoldCount, 0},
+        {"Rose_Home_QianDai_Count", &GameData::m_roseHomeQianDaiGold, 0},
+        {"Rose_Home_ReceiveGold", &GameData::m_receiveGold, 0},
+        {"Rose_Home_WaterTimes", &GameData::m_waterTimes, 0},
+        {"Choose_UnLock", &GameData::m_personTypeUnlock, 1},
+        {"refresh_rate", &GameData::m_isRefresh, 0},
+    };
+    return settings;
+}
+
+namespace {
+const GameData::StoredSetting& settingOf(const GameData::StoredSetting::Field& field)
+{
+    for (const auto& s : GameData::storedSettings())
+        if (s.field == field) return s;
+    // Every setter names a member of the table; reaching here is a typo in this file.
+    std::abort();
+}
+} // namespace
+
+template <typename T>
+void GameData::setStored(T GameData::*field, T v)
+{
+    const StoredSetting& s = settingOf(field);
+    if constexpr (!std::is_same_v<T, bool>)
+        if (s.neverNegative && v < 0) v = 0;
+    this->*field = v;
+    if constexpr (std::is_same_v<T, bool>)
+        store()->setBoolForKey(s.key, v);
+    else if constexpr (std::is_same_v<T, int>)
+        store()->setIntegerForKey(s.key, v);
+    else
+        store()->setDoubleForKey(s.key, double(v));
+}
+
 GameData::~GameData()
 {
     if (s_instance == this) s_instance = nullptr;
@@ -107,18 +158,25 @@ void GameData::load()
     m_isHomeSceneLoaded = false;
     m_ADFullIndex = 0;
 
-    UserDefault* ud = store();
-    m_gameFailTimes = ud->getIntegerForKey("fail_times", 0);
-    // Balances are never negative (the setters clamp); a store from a broken
-    // build that holds a negative one reads as 0.
-    m_goldNum = std::max(0, ud->getIntegerForKey("golds", 1000));
-    m_diamondNum = std::max(0, ud->getIntegerForKey("diamonds", 0));
     m_languageFont = getCurrentLanguage() == LanguageType::CHINESE ? "fonts/cn_classic_round.ttf" : "fonts/arial.ttf";
-    m_isMusicEnable = ud->getBoolForKey("music_enable", true);
-    m_isSoundEnable = ud->getBoolForKey("sound_enable", true);
+
+    UserDefault* ud = store();
+    std::string relive;
+    for (const StoredSetting& s : storedSettings()) {
+        const double d = s.defaultValue;
+        if (auto* i = std::get_if<int GameData::*>(&s.field)) {
+            int v = ud->getIntegerForKey(s.key, int(d));
+            this->*(*i) = s.neverNegative ? std::max(0, v) : v;
+        } else if (auto* b = std::get_if<bool GameData::*>(&s.field)) {
+            this->*(*b) = ud->getBoolForKey(s.key, d != 0);
+        } else if (auto* seconds = std::get_if<long long GameData::*>(&s.field)) {
+            this->*(*seconds) = wholeSeconds(ud->getDoubleForKey(s.key, d));
+        } else {
+            relive = ud->getStringForKey(s.key, "");
+        }
+    }
 
     m_latestRelive = std::tm{};
-    std::string relive = ud->getStringForKey("latest_relive", "");
     if (!relive.empty()) {
         std::vector<std::string> parts = split(relive, ",");
         if (parts.size() >= 4) {
@@ -129,120 +187,30 @@ void GameData::load()
         }
     }
 
-    m_hasGuided = ud->getBoolForKey("has_guided", false);
+    // A player who already failed once or used the daily mark has been guided.
     if (!m_hasGuided && (!relive.empty() || m_gameFailTimes > 0)) setHasGuided(true);
-
-    m_selectIndex = ud->getIntegerForKey("select_index", -2);
-    m_wheelSurfTime = wholeSeconds(ud->getDoubleForKey("wheelSurf_time", 0));
-    m_isLottery = ud->getBoolForKey("ket_lottery", false);
-    m_roseHomeTime = wholeSeconds(ud->getDoubleForKey("Rose_Home_Time", 0));
-    m_roseHomeGoldCount = ud->getIntegerForKey("Rose_Home_Gold_Count", 0);
-    m_roseHomeQianDaiGold = ud->getIntegerForKey("Rose_Home_QianDai_Count", 0);
-    m_receiveGold = ud->getIntegerForKey("Rose_Home_ReceiveGold", 0);
-    m_waterTimes = ud->getIntegerForKey("Rose_Home_WaterTimes", 0);
-    m_personTypeUnlock = ud->getIntegerForKey("Choose_UnLock", 1);
-    m_isRefresh = ud->getBoolForKey("refresh_rate", false);
 
     m_colors.clear();
     m_colors.push_back(Color4F(1, 1, 1, 1));
     for (const char* hex : kPaletteHex) m_colors.push_back(createColor3B_hexStr(hex));
 }
 
-void GameData::setDiamondNum(int v)
-{
-    m_diamondNum = v < 0 ? 0 : v;
-    store()->setIntegerForKey("diamonds", m_diamondNum);
-}
-
-void GameData::setGoldNum(int v)
-{
-    m_goldNum = v < 0 ? 0 : v;
-    store()->setIntegerForKey("golds", m_goldNum);
-}
-
-void GameData::setGameFailTimes(int v)
-{
-    m_gameFailTimes = v;
-    store()->setIntegerForKey("fail_times", v);
-}
-
-void GameData::setIsMusicEnable(bool v)
-{
-    m_isMusicEnable = v;
-    store()->setBoolForKey("music_enable", v);
-}
-
-void GameData::setIsSoundEnable(bool v)
-{
-    m_isSoundEnable = v;
-    store()->setBoolForKey("sound_enable", v);
-}
-
-void GameData::setHasGuided(bool v)
-{
-    m_hasGuided = v;
-    store()->setBoolForKey("has_guided", v);
-}
-
-void GameData::setSelectIndex(int v)
-{
-    m_selectIndex = v;
-    store()->setIntegerForKey("select_index", v);
-}
-
-void GameData::setWheelSurfTime(long long v)
-{
-    m_wheelSurfTime = v;
-    store()->setDoubleForKey("wheelSurf_time", double(v));
-}
-
-void GameData::setIsLottery(bool v)
-{
-    m_isLottery = v;
-    store()->setBoolForKey("ket_lottery", v);
-}
-
-void GameData::setRoseHomeTime(long long v)
-{
-    m_roseHomeTime = v;
-    store()->setDoubleForKey("Rose_Home_Time", double(v));
-}
-
-void GameData::setRoseHomeGoldCount(int v)
-{
-    m_roseHomeGoldCount = v;
-    store()->setIntegerForKey("Rose_Home_Gold_Count", v);
-}
-
-void GameData::setRoseHomeQianDaiGold(int v)
-{
-    m_roseHomeQianDaiGold = v;
-    store()->setIntegerForKey("Rose_Home_QianDai_Count", v);
-}
-
-void GameData::setReceiveGold(int v)
-{
-    m_receiveGold = v;
-    store()->setIntegerForKey("Rose_Home_ReceiveGold", v);
-}
-
-void GameData::setWaterTimes(int v)
-{
-    m_waterTimes = v;
-    store()->setIntegerForKey("Rose_Home_WaterTimes", v);
-}
-
-void GameData::setPersonTypeUnlock(int v)
-{
-    m_personTypeUnlock = v;
-    store()->setIntegerForKey("Choose_UnLock", v);
-}
-
-void GameData::setIsRefresh(bool v)
-{
-    m_isRefresh = v;
-    store()->setBoolForKey("refresh_rate", v);
-}
+void GameData::setDiamondNum(int v) { setStored(&GameData::m_diamondNum, v); }
+void GameData::setGoldNum(int v) { setStored(&GameData::m_goldNum, v); }
+void GameData::setGameFailTimes(int v) { setStored(&GameData::m_gameFailTimes, v); }
+void GameData::setIsMusicEnable(bool v) { setStored(&GameData::m_isMusicEnable, v); }
+void GameData::setIsSoundEnable(bool v) { setStored(&GameData::m_isSoundEnable, v); }
+void GameData::setHasGuided(bool v) { setStored(&GameData::m_hasGuided, v); }
+void GameData::setSelectIndex(int v) { setStored(&GameData::m_selectIndex, v); }
+void GameData::setWheelSurfTime(long long v) { setStored(&GameData::m_wheelSurfTime, v); }
+void GameData::setIsLottery(bool v) { setStored(&GameData::m_isLottery, v); }
+void GameData::setRoseHomeTime(long long v) { setStored(&GameData::m_roseHomeTime, v); }
+void GameData::setRoseHomeGoldCount(int v) { setStored(&GameData::m_roseHomeGoldCount, v); }
+void GameData::setRoseHomeQianDaiGold(int v) { setStored(&GameData::m_roseHomeQianDaiGold, v); }
+void GameData::setReceiveGold(int v) { setStored(&GameData::m_receiveGold, v); }
+void GameData::setWaterTimes(int v) { setStored(&GameData::m_waterTimes, v); }
+void GameData::setPersonTypeUnlock(int v) { setStored(&GameData::m_personTypeUnlock, v); }
+void GameData::setIsRefresh(bool v) { setStored(&GameData::m_isRefresh, v); }
 
 bool GameData::takeADFullTurn()
 {
@@ -282,7 +250,7 @@ void GameData::useFreeRelivedToday()
     m_latestRelive.tm_yday = yearDay;
     char text[64];
     snprintf(text, sizeof text, "%d,%d,%d,%d", year, month, day, yearDay);
-    store()->setStringForKey("latest_relive", text);
+    store()->setStringForKey(settingOf(std::monostate()).key, text); // the one text setting
 }
 
 namespace {

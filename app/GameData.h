@@ -5,13 +5,8 @@
 // interstitial pacing index (memory only), the 17-colour palette of the makeup
 // and dress-up items, and the daily mark and rate-prompt flag.
 //
-// Stored keys and their defaults when absent:
-//   "golds" 1000, "diamonds" 0, "fail_times" 0, "music_enable" true,
-//   "sound_enable" true, "latest_relive" "" (year,month,day,yearDay),
-//   "has_guided" false, "Choose_UnLock" 1, "refresh_rate" false,
-//   "select_index" -2, "wheelSurf_time" 0, "Rose_Home_Time" 0 (seconds),
-//   "ket_lottery" false, "Rose_Home_Gold_Count", "Rose_Home_QianDai_Count",
-//   "Rose_Home_ReceiveGold", "Rose_Home_WaterTimes" 0.
+// The stored keys, their types and their defaults when absent are one table,
+// storedSettings() (GameData.cpp), which loading and the setters both read.
 // Loading writes nothing, except "has_guided" = true under the guided rule
 // (a player who already failed once or used the daily mark has been guided).
 //
@@ -21,6 +16,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 class GameData : public eng::Ref {
@@ -117,6 +113,21 @@ public:
     // "a,,b" → a, "", b; "a," → a, "".
     static std::vector<std::string> split(std::string text, const std::string& separator);
 
+    // One stored setting: its key, the member it loads into (whose type gives
+    // the store's: int an integer, bool a boolean, long long whole seconds
+    // stored as a double; none: text the loader reads itself), its default
+    // when absent, and whether it is never negative (a negative value loads
+    // and stores as 0).
+    struct StoredSetting {
+        using Field = std::variant<std::monostate, int GameData::*, bool GameData::*, long long GameData::*>;
+        const char* key;
+        Field field;
+        double defaultValue; // for text, the empty text
+        bool neverNegative = false;
+    };
+    // Every stored setting, in the order loading reads them.
+    static const std::vector<StoredSetting>& storedSettings();
+
     // Deletes the instance when the process ends.
     class CGarbo {
     public:
@@ -126,6 +137,10 @@ public:
 private:
     GameData();
     void load();
+    // Sets `field` to `v` (0 for a negative value of a never-negative
+    // setting) and writes it under its key.
+    template <typename T>
+    void setStored(T GameData::*field, T v);
 
     int m_diamondNum = 0;
     int m_goldNum = 0;

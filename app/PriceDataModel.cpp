@@ -1,8 +1,3 @@
 #include "app/PriceDataModel.h"
 
-PriceDataModel* PriceDataModel::create()
-{
-    auto* row = new PriceDataModel();
-    row->autorelease();
-    return row;
-}
+PriceDataModel* PriceDataModel::create() { return eng::autoreleased(new PriceDataModel()); }

@@ -16,13 +16,8 @@ using namespace eng;
 
 GalleryScene* GalleryScene::create(int page)
 {
-    auto* s = new GalleryScene();
-    if (s->init() && s->initWithPage(page)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return eng::twoPhaseCreate(new GalleryScene(),
+                               [&](GalleryScene* s) { return s->init() && s->initWithPage(page); });
 }
 
 bool GalleryScene::initWithPage(int page)

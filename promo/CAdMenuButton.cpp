@@ -9,14 +9,11 @@ using namespace eng;
 
 CAdMenuButton* CAdMenuButton::create(const std::string& normalImage, const std::string& pressedImage)
 {
-    auto* b = new CAdMenuButton();
-    if (!b->init() || !b->initButton()) {
-        delete b;
-        return nullptr;
-    }
-    b->updateBtnImage(normalImage, pressedImage);
-    b->autorelease();
-    return b;
+    return eng::twoPhaseCreate(new CAdMenuButton(), [&](CAdMenuButton* b) {
+        if (!b->init() || !b->initButton()) return false;
+        b->updateBtnImage(normalImage, pressedImage);
+        return true;
+    });
 }
 
 bool CAdMenuButton::initButton()

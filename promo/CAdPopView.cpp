@@ -27,12 +27,7 @@ const Size CAdPopView::m_iconBox(240, 240);
 const Size CAdPopView::m_nameBox(340, 120);
 bool CAdPopView::m_enableShowEvent = false;
 
-CAdPopView* CAdPopView::create()
-{
-    auto* view = new CAdPopView();
-    view->autorelease();
-    return view;
-}
+CAdPopView* CAdPopView::create() { return eng::autoreleased(new CAdPopView()); }
 
 CAdPopView::CAdPopView()
 {

@@ -80,7 +80,7 @@ void CFileDown::startDownload()
                                                 {m_maxBytes, s_stallTimeout.load(), s_totalTimeout.load()});
     m_transfer->fileCheck = m_fileCheck;
     m_transfer->owner = this;
-    m_transfer->ticket = MainThreadQueue::instance().beginNetworkWork();
+    m_transfer->ticket = MainThreadQueue::instance().countNetworkWork();
     {
         Running& r = running();
         std::lock_guard<std::mutex> lock(r.mutex);
@@ -139,7 +139,7 @@ void CFileDown::handBack(std::shared_ptr<Transfer> t, EDownMsgType type)
             [self, type](float dt) { type == eDownFinished ? self->_onDownFinished(dt) : self->_onDownErr(dt); }, self, 0, 0, 1.0f,
             false, kOutcomeKey);
     });
-    MainThreadQueue::instance().endNetworkWork(t->ticket);
+    t->ticket.end();
     Running& r = running();
     std::lock_guard<std::mutex> lock(r.mutex);
     r.transfers.erase(t);

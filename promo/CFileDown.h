@@ -21,6 +21,7 @@
 // the downloader at any time, at exit too: the transfer then runs out
 // unreported. Owners that go away first clear the call-actions.
 #include "engine/actions/ActionInstant.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/network/FileDownload.h"
@@ -87,7 +88,7 @@ public:
         std::shared_ptr<eng::FileDownload> download; // into "<local path>.part"
         std::function<bool(const std::string&)> fileCheck;
         CFileDown* owner = nullptr; // main thread only: null once the downloader is gone
-        unsigned long long ticket = 0; // the MainThreadQueue's network work
+        eng::MainThreadQueue::Ticket ticket; // the MainThreadQueue's network work, ended once handed back
     };
 
 private:

@@ -13,13 +13,8 @@ int CRateButton::m_appRunTimes = 1;
 
 CRateButton* CRateButton::create(const std::string& buttonImage, const std::string& hintImage)
 {
-    auto* b = new CRateButton();
-    if (!b->init() || !b->initButton(buttonImage, hintImage)) {
-        delete b;
-        return nullptr;
-    }
-    b->autorelease();
-    return b;
+    return eng::twoPhaseCreate(new CRateButton(),
+                               [&](CRateButton* b) { return b->init() && b->initButton(buttonImage, hintImage); });
 }
 
 bool CRateButton::initButton(const std::string& buttonImage, const std::string& hintImage)

@@ -8,12 +8,7 @@
 
 using namespace eng;
 
-CRateDialog* CRateDialog::create()
-{
-    auto* d = new CRateDialog();
-    d->autorelease();
-    return d;
-}
+CRateDialog* CRateDialog::create() { return eng::autoreleased(new CRateDialog()); }
 
 CRateDialog::CRateDialog()
 {

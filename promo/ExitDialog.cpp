@@ -12,16 +12,7 @@
 
 using namespace eng;
 
-ExitDialog* ExitDialog::create()
-{
-    auto* d = new ExitDialog();
-    if (d->init()) {
-        d->autorelease();
-        return d;
-    }
-    delete d;
-    return nullptr;
-}
+ExitDialog* ExitDialog::create() { return eng::twoPhaseCreate(new ExitDialog(), &ExitDialog::init); }
 
 const char* ExitDialog::packageOf(int index)
 {

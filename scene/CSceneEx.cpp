@@ -9,16 +9,7 @@ using namespace eng;
 
 bool CSceneEx::m_isEnableBgColor = false;
 
-CSceneEx* CSceneEx::create()
-{
-    auto* s = new CSceneEx();
-    if (s->init()) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
-}
+CSceneEx* CSceneEx::create() { return eng::twoPhaseCreate(new CSceneEx(), &CSceneEx::init); }
 
 CSceneEx::CSceneEx()
 {

@@ -15,10 +15,7 @@ T* makeEase(ActionInterval* action, const char* name)
         log("%s::create: the action to ease is null; pass a timed action (nothing runs)", name);
         return nullptr;
     }
-    auto* e = new T();
-    e->initWithAction(action);
-    e->autorelease();
-    return e;
+    return autoreleased(new T(), &T::initWithAction, action);
 }
 } // namespace
 

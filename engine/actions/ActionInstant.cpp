@@ -4,15 +4,6 @@
 
 namespace eng {
 
-namespace {
-template <typename T>
-T* autoreleased(T* a)
-{
-    a->autorelease();
-    return a;
-}
-} // namespace
-
 CallFunc* CallFunc::create(std::function<void()> func)
 {
     auto* a = new CallFunc();

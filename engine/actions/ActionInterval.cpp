@@ -12,11 +12,10 @@ namespace {
 template <typename T, typename Setup>
 T* make(float seconds, Setup setup)
 {
-    auto* a = new T();
-    a->initWithDuration(std::max(seconds, 0.0f));
-    setup(a);
-    a->autorelease();
-    return a;
+    return autoreleased(new T(), [&](T* a) {
+        a->initWithDuration(std::max(seconds, 0.0f));
+        setup(a);
+    });
 }
 
 float lerp(float a, float b, float t) { return t >= 1.0f ? b : a + (b - a) * t; }
@@ -133,13 +132,7 @@ bool FadeTo::initFade(float seconds, uint8_t opacity)
     _to = opacity;
     return true;
 }
-FadeTo* FadeTo::create(float seconds, uint8_t opacity)
-{
-    auto* a = new FadeTo();
-    a->initFade(seconds, opacity);
-    a->autorelease();
-    return a;
-}
+FadeTo* FadeTo::create(float seconds, uint8_t opacity) { return autoreleased(new FadeTo(), &FadeTo::initFade, seconds, opacity); }
 FadeTo* FadeTo::clone() const { return create(_duration, _to); }
 void FadeTo::startWithTarget(Node* target)
 {
@@ -151,23 +144,11 @@ void FadeTo::update(float t)
     if (_target) _target->setOpacity(t >= 1.0f ? _to : clampByte(int(std::lround(_from + (int(_to) - int(_from)) * t))));
 }
 
-FadeIn* FadeIn::create(float seconds)
-{
-    auto* a = new FadeIn();
-    a->initFade(seconds, 255);
-    a->autorelease();
-    return a;
-}
+FadeIn* FadeIn::create(float seconds) { return autoreleased(new FadeIn(), &FadeIn::initFade, seconds, 255); }
 FadeIn* FadeIn::clone() const { return create(_duration); }
 FadeTo* FadeIn::reverse() const { return FadeOut::create(_duration); }
 
-FadeOut* FadeOut::create(float seconds)
-{
-    auto* a = new FadeOut();
-    a->initFade(seconds, 0);
-    a->autorelease();
-    return a;
-}
+FadeOut* FadeOut::create(float seconds) { return autoreleased(new FadeOut(), &FadeOut::initFade, seconds, 0); }
 FadeOut* FadeOut::clone() const { return create(_duration); }
 FadeTo* FadeOut::reverse() const { return FadeIn::create(_duration); }
 

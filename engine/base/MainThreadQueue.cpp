@@ -15,23 +15,35 @@ double MainThreadQueue::networkWait() { return s_networkWait; }
 void MainThreadQueue::stopWaitingForNetwork() { s_networkWaitStopped.store(true); }
 bool MainThreadQueue::isNetworkWaitStopped() { return s_networkWaitStopped.load(); }
 
-MainThreadQueue::Ticket MainThreadQueue::beginNetworkWork()
+MainThreadQueue::Ticket::Ticket(Ticket&& other) noexcept
+    : _queue(other._queue.exchange(nullptr)), _network(other._network)
+{
+}
+
+MainThreadQueue::Ticket& MainThreadQueue::Ticket::operator=(Ticket&& other) noexcept
+{
+    if (this != &other) {
+        end();
+        _network = other._network;
+        _queue = other._queue.exchange(nullptr);
+    }
+    return *this;
+}
+
+void MainThreadQueue::Ticket::end()
+{
+    // Whichever caller takes the queue pointer ends the work; any other finds null.
+    if (MainThreadQueue* queue = _queue.exchange(nullptr)) queue->uncount(_network);
+}
+
+MainThreadQueue::Ticket MainThreadQueue::countNetworkWork()
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                                std::chrono::duration<double>(s_networkWait.load()));
     std::lock_guard<std::mutex> lock(_mutex);
-    const Ticket ticket = _nextTicket++;
-    _network[ticket] = until;
-    return ticket;
-}
-
-void MainThreadQueue::endNetworkWork(Ticket ticket)
-{
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _network.erase(ticket);
-    }
-    _idle.notify_all();
+    const unsigned long long id = _nextNetworkId++;
+    _network[id] = until;
+    return Ticket(this, id);
 }
 
 bool MainThreadQueue::networkWaited(std::chrono::steady_clock::time_point now) const
@@ -65,17 +77,19 @@ void MainThreadQueue::postEarly(std::function<void()> job)
     _idle.notify_all();
 }
 
-void MainThreadQueue::beginWork()
+MainThreadQueue::Ticket MainThreadQueue::countWork()
 {
     std::lock_guard<std::mutex> lock(_mutex);
     ++_pending;
+    return Ticket(this, 0);
 }
 
-void MainThreadQueue::endWork()
+void MainThreadQueue::uncount(unsigned long long network)
 {
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        if (_pending > 0) --_pending;
+        if (network) _network.erase(network);
+        else --_pending; // a ticket ends once, so the count never goes below 0
     }
     _idle.notify_all();
 }

@@ -2,10 +2,10 @@
 // Hands work from other threads (texture decoding, HTTP replies, downloads,
 // toolkit callbacks) to the main thread, which runs it at the start of a frame.
 //
-// Deterministic runs: a background job that a frame must wait for brackets
-// itself with beginWork()/endWork() (endWork after posting its result). The
-// headless director calls waitForIdle() before draining, so a script means the
-// same on a fast and a slow machine. Jobs posted with postEarly() are run by
+// Deterministic runs: a background job that a frame must wait for is counted
+// by the Ticket that countWork() gives, from then until the ticket ends (after
+// the job has posted its result). The headless director calls waitForIdle()
+// before draining, so a script means the same on a fast and a slow machine. Jobs posted with postEarly() are run by
 // the main thread while it waits there (and first by drain()): work the game
 // cannot see until a later job, like uploading a decoded picture, overlaps
 // with the work still going on.
@@ -37,15 +37,35 @@ public:
     // even during waitForIdle() and ahead of post()'s jobs. Only for work
     // with no effect the game sees but through a job it posts in turn.
     void postEarly(std::function<void()> job);
-    // Any thread: a background job the frame waits for has started / finished.
-    void beginWork();
-    void endWork();
-    // Any thread: background work that waits on the network has started /
-    // finished (endNetworkWork after posting its result, with the ticket
-    // beginNetworkWork gave).
-    using Ticket = unsigned long long;
-    Ticket beginNetworkWork();
-    void endNetworkWork(Ticket ticket);
+    // One piece of background work counted as outstanding, from countWork()
+    // or countNetworkWork() until the ticket ends: by end(), or when it is destroyed or assigned
+    // over, so work whose job is dropped without running ends all the same.
+    // Move-only: moved into the job that does the work, it goes with it; a
+    // moved-from or default-made ticket ends nothing. It ends once, however
+    // often end() is called, from any thread (two at once included).
+    class Ticket {
+    public:
+        Ticket() = default;
+        Ticket(Ticket&& other) noexcept;
+        Ticket& operator=(Ticket&& other) noexcept;
+        Ticket(const Ticket&) = delete;
+        Ticket& operator=(const Ticket&) = delete;
+        ~Ticket() { end(); }
+        // Any thread: the work is over (call it after posting the work's result).
+        void end();
+        // True until the ticket has ended (false for a moved-from one).
+        bool counts() const { return _queue.load() != nullptr; }
+
+    private:
+        friend class MainThreadQueue;
+        Ticket(MainThreadQueue* queue, unsigned long long network) : _queue(queue), _network(network) {}
+        std::atomic<MainThreadQueue*> _queue{nullptr};
+        unsigned long long _network = 0; // network work's id; 0 for other work
+    };
+    // Any thread: a background job the frame waits for starts now.
+    [[nodiscard]] Ticket countWork();
+    // Any thread: background work that waits on the network starts now.
+    [[nodiscard]] Ticket countNetworkWork();
     // Seconds a frame waits, at most, for network work after it began (default 1).
     static void setNetworkWait(double seconds);
     static double networkWait();
@@ -68,13 +88,15 @@ public:
     size_t queued() const;
 
 private:
+    // A ticket's work is over: network work's id, or 0 for other work.
+    void uncount(unsigned long long network);
     mutable std::mutex _mutex;
     std::condition_variable _idle;
     std::deque<std::function<void()>> _jobs, _early;
     int _pending = 0;
-    // Network work in flight: ticket -> the time after which no frame waits for it.
-    std::map<Ticket, std::chrono::steady_clock::time_point> _network;
-    Ticket _nextTicket = 1;
+    // Network work in flight: its id -> the time after which no frame waits for it.
+    std::map<unsigned long long, std::chrono::steady_clock::time_point> _network;
+    unsigned long long _nextNetworkId = 1;
     // True while some network work is still within its wait.
     bool networkWaited(std::chrono::steady_clock::time_point now) const;
 };

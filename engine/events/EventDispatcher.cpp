@@ -170,6 +170,10 @@ void EventDispatcher::dispatchTouch(EventTouch::EventCode code, Touch* touch)
         if (!l->_registered || !l->_enabled) continue;
         if (l->_node && !l->_node->isRunning()) continue;
         event.setCurrentTarget(l->_node);
+        // A callback may take its own node off stage and drop the last
+        // reference to it (a button that closes the dialog holding it): the
+        // node lives until the callback returns.
+        RefPtr<Node> keepNode(l->_node);
         bool claimedNow = false;
         if (code == EventTouch::EventCode::BEGAN) {
             if (l->onTouchBegan && l->onTouchBegan(touch, &event)) {
@@ -208,6 +212,7 @@ void EventDispatcher::dispatchKeyboardEvent(EventKeyboard::KeyCode code, bool pr
         if (!l->_registered || !l->_enabled) continue;
         if (l->_node && !l->_node->isRunning()) continue;
         event.setCurrentTarget(l->_node);
+        RefPtr<Node> keepNode(l->_node); // as for touches
         if (pressed && l->onKeyPressed) l->onKeyPressed(code, &event);
         if (!pressed && l->onKeyReleased) l->onKeyReleased(code, &event);
         if (event.isStopped()) return;

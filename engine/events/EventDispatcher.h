@@ -7,7 +7,8 @@
 // claims it (onTouchBegan returns true) gets its moves and end; a claiming
 // listener that swallows stops the touch there. Listeners added during a
 // dispatch hear the next event; removed ones are not called again. Listeners
-// of nodes that are off stage are skipped.
+// of nodes that are off stage are skipped. A listener's node is retained
+// while its callback runs, so a callback may remove and release its own node.
 #include "engine/base/RefPtr.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventListener.h"

@@ -2,19 +2,9 @@
 
 namespace eng {
 
-EventListenerTouchOneByOne* EventListenerTouchOneByOne::create()
-{
-    auto* l = new EventListenerTouchOneByOne();
-    l->autorelease();
-    return l;
-}
+EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() { return autoreleased(new EventListenerTouchOneByOne()); }
 
-EventListenerKeyboard* EventListenerKeyboard::create()
-{
-    auto* l = new EventListenerKeyboard();
-    l->autorelease();
-    return l;
-}
+EventListenerKeyboard* EventListenerKeyboard::create() { return autoreleased(new EventListenerKeyboard()); }
 
 EventListenerCustom* EventListenerCustom::create(const std::string& name, std::function<void(EventCustom*)> callback)
 {

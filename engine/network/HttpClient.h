@@ -2,8 +2,8 @@
 // Sends HttpRequests off the main thread and delivers each reply on it.
 //
 // Transfers run on one worker thread (libcurl, several at once); every reply
-// is posted to the MainThreadQueue, and each transfer is bracketed with
-// beginWork()/endWork() so a headless frame waits for it instead of racing
+// is posted to the MainThreadQueue, and each transfer is counted by a queue
+// ticket until then, so a headless frame waits for it instead of racing
 // it. Every sent request gets exactly one callback: success means the
 // transfer completed with a 2xx status; an error status (a 500) is a failed
 // response with that code and its body; no reply at all (refused connection,

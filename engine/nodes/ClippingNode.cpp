@@ -37,24 +37,12 @@ ClippingNode::~ClippingNode()
 
 ClippingNode* ClippingNode::create()
 {
-    auto* n = new ClippingNode();
-    if (n->init()) {
-        n->autorelease();
-        return n;
-    }
-    delete n;
-    return nullptr;
+    return twoPhaseCreate(new ClippingNode(), [](ClippingNode* c) { return c->init(); });
 }
 
 ClippingNode* ClippingNode::create(Node* stencil)
 {
-    auto* n = new ClippingNode();
-    if (n->init(stencil)) {
-        n->autorelease();
-        return n;
-    }
-    delete n;
-    return nullptr;
+    return twoPhaseCreate(new ClippingNode(), [&](ClippingNode* c) { return c->init(stencil); });
 }
 
 bool ClippingNode::init() { return init(nullptr); }

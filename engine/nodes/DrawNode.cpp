@@ -6,16 +6,7 @@ namespace eng {
 
 DrawNode::DrawNode() = default;
 
-DrawNode* DrawNode::create()
-{
-    auto* n = new DrawNode();
-    if (n->init()) {
-        n->autorelease();
-        return n;
-    }
-    delete n;
-    return nullptr;
-}
+DrawNode* DrawNode::create() { return twoPhaseCreate(new DrawNode(), &DrawNode::init); }
 
 void DrawNode::drawTriangle(const Vec2& a, const Vec2& b, const Vec2& c, const Color4F& color)
 {

@@ -284,22 +284,13 @@ void Label::removeFallbackFonts() { g_extraFonts.clear(); }
 
 void Label::setMissingCharacterHandler(std::function<void()> handler) { g_onMissingCharacter = std::move(handler); }
 
-Label* Label::create()
-{
-    auto* l = new Label();
-    l->init();
-    l->autorelease();
-    return l;
-}
+Label* Label::create() { return autoreleased(new Label(), &Label::init); }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
                                    const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign)
 {
     // A label without a usable font is still a label (empty), never null.
-    auto* l = new Label();
-    l->initWithFont(text, fontName, fontSize, dimensions, hAlign, vAlign);
-    l->autorelease();
-    return l;
+    return autoreleased(new Label(), &Label::initWithFont, text, fontName, fontSize, dimensions, hAlign, vAlign);
 }
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
@@ -318,10 +309,7 @@ Label* Label::createWithCharMap(const std::string& charMapFile, int itemWidth, i
 
 Label* Label::createWithCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startChar)
 {
-    auto* l = new Label();
-    l->initWithCharMap(texture, itemWidth, itemHeight, startChar);
-    l->autorelease();
-    return l;
+    return autoreleased(new Label(), &Label::initWithCharMap, texture, itemWidth, itemHeight, startChar);
 }
 
 bool Label::init() { return initWithFont("", "", 12, Size::ZERO, TextHAlignment::LEFT, TextVAlignment::TOP); }

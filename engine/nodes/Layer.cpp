@@ -9,16 +9,7 @@ Layer::Layer()
     _anchorPoint = Vec2(0.5f, 0.5f);
 }
 
-Layer* Layer::create()
-{
-    auto* l = new Layer();
-    if (l->init()) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
-}
+Layer* Layer::create() { return twoPhaseCreate(new Layer(), &Layer::init); }
 
 bool Layer::init()
 {
@@ -30,24 +21,12 @@ LayerColor* LayerColor::create() { return create(Color4B(0, 0, 0, 0)); }
 
 LayerColor* LayerColor::create(const Color4B& color)
 {
-    auto* l = new LayerColor();
-    if (l->initWithColor(color)) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return twoPhaseCreate(new LayerColor(), [&](LayerColor* l) { return l->initWithColor(color); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float w, float h)
 {
-    auto* l = new LayerColor();
-    if (l->initWithColor(color, w, h)) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return twoPhaseCreate(new LayerColor(), [&](LayerColor* l) { return l->initWithColor(color, w, h); });
 }
 
 bool LayerColor::initWithColor(const Color4B& color)

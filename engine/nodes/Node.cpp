@@ -16,16 +16,7 @@ unsigned g_orderOfArrival = 0;
 
 Node::Node() = default;
 
-Node* Node::create()
-{
-    auto* n = new Node();
-    if (n->init()) {
-        n->autorelease();
-        return n;
-    }
-    delete n;
-    return nullptr;
-}
+Node* Node::create() { return twoPhaseCreate(new Node(), &Node::init); }
 
 Node::~Node()
 {

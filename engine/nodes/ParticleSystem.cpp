@@ -282,24 +282,12 @@ void ParticleSystem::update(float dt)
 
 ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile)
 {
-    auto* ps = new ParticleSystemQuad();
-    if (ps->initWithFile(plistFile)) {
-        ps->autorelease();
-        return ps;
-    }
-    delete ps;
-    return nullptr;
+    return twoPhaseCreate(new ParticleSystemQuad(), &ParticleSystemQuad::initWithFile, plistFile);
 }
 
 ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int count)
 {
-    auto* ps = new ParticleSystemQuad();
-    if (ps->initWithTotalParticles(count)) {
-        ps->autorelease();
-        return ps;
-    }
-    delete ps;
-    return nullptr;
+    return twoPhaseCreate(new ParticleSystemQuad(), &ParticleSystemQuad::initWithTotalParticles, count);
 }
 
 void ParticleSystemQuad::draw(Renderer* renderer, const AffineTransform& t)

@@ -36,13 +36,8 @@ RenderTexture::RenderTexture() = default;
 
 RenderTexture* RenderTexture::create(int width, int height, bool withDepthStencil, float pixelsPerPoint)
 {
-    auto* rt = new RenderTexture();
-    if (rt->initWithWidthAndHeight(width, height, withDepthStencil, pixelsPerPoint)) {
-        rt->autorelease();
-        return rt;
-    }
-    delete rt;
-    return nullptr;
+    return twoPhaseCreate(new RenderTexture(), &RenderTexture::initWithWidthAndHeight, width, height, withDepthStencil,
+                          pixelsPerPoint);
 }
 
 bool RenderTexture::initWithWidthAndHeight(int width, int height, bool withDepthStencil, float pixelsPerPoint)
@@ -323,8 +318,9 @@ void RenderTexture::runPendingSaves()
             _writing.emplace_back(id, std::move(save));
             retain(); // released by finishSave on the main thread
             const bool threads = Threads::available();
-            if (threads) MainThreadQueue::instance().beginWork();
-            auto encode = [this, id, path, w, h, threads, ifTaken, px = std::move(px)]() {
+            // Counted while a thread writes it: the frames wait for the picture.
+            auto work = threads ? MainThreadQueue::instance().countWork() : MainThreadQueue::Ticket();
+            auto encode = [this, id, path, w, h, ifTaken, px = std::move(px), work = std::move(work)]() mutable {
                 // Whole or nothing: a full disk or a failing write gives "" here,
                 // never a truncated picture under its name.
                 Image img;
@@ -337,7 +333,7 @@ void RenderTexture::runPendingSaves()
                 }
                 auto& queue = MainThreadQueue::instance();
                 queue.post([this, id, written, error]() { finishSave(id, written, error); });
-                if (threads) queue.endWork();
+                work.end();
             };
             // Encoding a full-screen PNG takes longer than a frame: off the
             // main thread when there are threads, else within this frame.

@@ -12,20 +12,14 @@ Scale9Sprite::Scale9Sprite() { _anchorPoint = Vec2(0.5f, 0.5f); }
 // A failed init still hands back the (empty) sprite: callers never get null.
 Scale9Sprite* Scale9Sprite::create()
 {
-    auto* s = new Scale9Sprite();
-    s->init();
-    s->autorelease();
-    return s;
+    return autoreleased(new Scale9Sprite(), [](Scale9Sprite* s) { return s->init(); });
 }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file) { return create(file, Rect::ZERO); }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& capInsets)
 {
-    auto* s = new Scale9Sprite();
-    s->initWithFile(file, capInsets);
-    s->autorelease();
-    return s;
+    return autoreleased(new Scale9Sprite(), [&](Scale9Sprite* s) { return s->initWithFile(file, capInsets); });
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name)
@@ -42,10 +36,7 @@ Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name, c
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets)
 {
-    auto* s = new Scale9Sprite();
-    s->initWithSpriteFrame(frame, capInsets);
-    s->autorelease();
-    return s;
+    return autoreleased(new Scale9Sprite(), [&](Scale9Sprite* s) { return s->initWithSpriteFrame(frame, capInsets); });
 }
 
 bool Scale9Sprite::init() { return initWithTexture(nullptr, Rect::ZERO, false, Rect::ZERO); }

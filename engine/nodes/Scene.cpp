@@ -9,16 +9,7 @@ Scene::Scene()
     _anchorPoint = Vec2(0.5f, 0.5f);
 }
 
-Scene* Scene::create()
-{
-    auto* s = new Scene();
-    if (s->init()) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
-}
+Scene* Scene::create() { return twoPhaseCreate(new Scene(), &Scene::init); }
 
 bool Scene::init()
 {

@@ -8,22 +8,25 @@ namespace eng {
 
 Sprite::Sprite() { _anchorPoint = Vec2(0.5f, 0.5f); }
 
-#define ENG_SPRITE_CREATE(call)      \
-    auto* s = new Sprite();          \
-    s->call;                         \
-    s->autorelease();                \
-    return s;
-
-Sprite* Sprite::create() { ENG_SPRITE_CREATE(init()) }
-Sprite* Sprite::create(const std::string& filename) { ENG_SPRITE_CREATE(initWithFile(filename)) }
-Sprite* Sprite::createWithTexture(Texture2D* texture) { ENG_SPRITE_CREATE(initWithTexture(texture)) }
+// A sprite whose picture is missing is an empty sprite, never null.
+Sprite* Sprite::create() { return autoreleased(new Sprite(), &Sprite::init); }
+Sprite* Sprite::create(const std::string& filename) { return autoreleased(new Sprite(), &Sprite::initWithFile, filename); }
+Sprite* Sprite::createWithTexture(Texture2D* texture)
+{
+    return autoreleased(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture); });
+}
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 {
-    ENG_SPRITE_CREATE(initWithTexture(texture, rect, rotated))
+    return autoreleased(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
 }
-Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) { ENG_SPRITE_CREATE(initWithSpriteFrame(frame)) }
-Sprite* Sprite::createWithSpriteFrameName(const std::string& name) { ENG_SPRITE_CREATE(initWithSpriteFrameName(name)) }
-#undef ENG_SPRITE_CREATE
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
+{
+    return autoreleased(new Sprite(), &Sprite::initWithSpriteFrame, frame);
+}
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name)
+{
+    return autoreleased(new Sprite(), &Sprite::initWithSpriteFrameName, name);
+}
 
 bool Sprite::init() { return initWithTexture(nullptr, Rect::ZERO); }
 

@@ -9,16 +9,7 @@
 
 namespace eng {
 
-StatsOverlay* StatsOverlay::create()
-{
-    auto* s = new StatsOverlay();
-    if (s->init()) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
-}
+StatsOverlay* StatsOverlay::create() { return twoPhaseCreate(new StatsOverlay(), &StatsOverlay::init); }
 
 bool StatsOverlay::init()
 {

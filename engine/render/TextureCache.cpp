@@ -110,11 +110,10 @@ TextureCache::~TextureCache()
     _copied.notify_all();
     for (auto& t : _loaders)
         if (t.joinable()) t.join();
-    // The loads no loader took are over too: the frames that wait for the
-    // loaders' work must not wait for them. The jobs the loaders posted find
-    // the cache gone through the token, and their callbacks are dropped with it.
-    if (Threads::available())
-        for (size_t i = 0; i < _queue.size(); ++i) MainThreadQueue::instance().endWork();
+    // The loads no loader took are over too (their tickets end with them): the
+    // frames that wait for the loaders' work must not wait for them. The jobs
+    // the loaders posted find the cache gone through the token, and their
+    // callbacks are dropped with it.
     _queue.clear();
     for (auto& [key, load] : _loads) load->bands.clear(); // a picture in bands and its bands point at each other
 }
@@ -169,7 +168,10 @@ void TextureCache::takeLoad(const std::shared_ptr<Load>& load)
     std::unique_lock<std::mutex> lock(_mutex);
     if (load->state == Load::Taken) return;
     if (load->state == Load::Queued) {
-        _queue.erase(std::find(_queue.begin(), _queue.end(), load));
+        // The loader that would have had it: its count ends once this is done.
+        auto queued = std::find_if(_queue.begin(), _queue.end(), [&](const Queued& q) { return q.load == load; });
+        MainThreadQueue::Ticket work = std::move(queued->work);
+        _queue.erase(queued);
         load->state = Load::Decoding;
         lock.unlock();
         auto image = decode(load->key, load->path);
@@ -178,7 +180,6 @@ void TextureCache::takeLoad(const std::shared_ptr<Load>& load)
         load->state = Load::Decoded;
         lock.unlock();
         finish(load);
-        if (Threads::available()) MainThreadQueue::instance().endWork(); // the loader that would have had it
         return;
     }
     // Its loader may wait for its strips to be copied: copy them meanwhile.
@@ -296,8 +297,8 @@ std::shared_ptr<TextureCache::Load> TextureCache::startLoad(const std::string& f
     // Work for the loader threads; without them it is the main thread's own, no frame waits for it.
     std::lock_guard<std::mutex> lock(_mutex);
     for (auto& part : parts) {
-        if (Threads::available()) MainThreadQueue::instance().beginWork();
-        _queue.push_back(part);
+        auto work = Threads::available() ? MainThreadQueue::instance().countWork() : MainThreadQueue::Ticket();
+        _queue.push_back({part, std::move(work)});
     }
     return load;
 }
@@ -376,14 +377,16 @@ void TextureCache::loaderLoop()
 {
     for (;;) {
         std::shared_ptr<Load> load;
+        MainThreadQueue::Ticket work;
         {
             std::unique_lock<std::mutex> lock(_mutex);
             _cv.wait(lock, [this] { return _quit || !_queue.empty(); });
             if (_quit) return;
             // The largest first: it takes longest, and the small ones fill in around it.
             auto largest = std::max_element(_queue.begin(), _queue.end(),
-                                            [](const auto& a, const auto& b) { return a->pixels < b->pixels; });
-            load = std::move(*largest);
+                                            [](const auto& a, const auto& b) { return a.load->pixels < b.load->pixels; });
+            load = std::move(largest->load);
+            work = std::move(largest->work);
             _queue.erase(largest);
             load->state = Load::Decoding;
         }
@@ -399,7 +402,7 @@ void TextureCache::loaderLoop()
         MainThreadQueue::instance().postEarly([this, load, alive = std::weak_ptr<int>(_alive)] {
             if (!alive.expired()) finish(load);
         });
-        MainThreadQueue::instance().endWork();
+        work.end(); // after the hand-over is posted
     }
 }
 
@@ -510,8 +513,9 @@ void TextureCache::makeStorageAhead()
     int w = 0, h = 0;
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        for (const auto& queued : _queue) {
-            const std::shared_ptr<Load>& l = queued->whole ? queued->whole : queued; // a band's storage is its picture's
+        for (const Queued& queued : _queue) {
+            const std::shared_ptr<Load>& q = queued.load;
+            const std::shared_ptr<Load>& l = q->whole ? q->whole : q; // a band's storage is its picture's
             if (l->width > 0 && !l->storageTried && (!next || l->pixels > next->pixels)) next = l;
         }
         if (next) w = next->width, h = next->height;

@@ -17,6 +17,7 @@
 // Releasing: the cache holds a texture as long as anything else does (a
 // sprite, a sprite frame, the frame on screen); removeUnusedTextures() lets
 // go of those nothing else holds, except the ones kept for scenes to come.
+#include "engine/base/MainThreadQueue.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
@@ -169,7 +170,14 @@ private:
     std::unordered_map<std::string, std::vector<std::function<void(Texture2D*)>>> _waiting;
     std::mutex _mutex;
     std::condition_variable _cv, _decoded, _copied;
-    std::vector<std::shared_ptr<Load>> _queue; // guarded by _mutex
+    // A load no one has taken yet, with the count the frames wait on until a
+    // loader has decoded it and handed it over (no count without loader
+    // threads: then the main thread's own work). Guarded by _mutex.
+    struct Queued {
+        std::shared_ptr<Load> load;
+        MainThreadQueue::Ticket work;
+    };
+    std::vector<Queued> _queue;
     // Decoding is the slow part of a load: a few loader threads share it.
     std::vector<std::thread> _loaders;
     bool _quit = false;

@@ -36,8 +36,8 @@ void TextureCache::decodeNextOnMainThread()
             return;
         }
         auto largest = std::max_element(_queue.begin(), _queue.end(),
-                                        [](const auto& a, const auto& b) { return a->pixels < b->pixels; });
-        load = std::move(*largest);
+                                        [](const auto& a, const auto& b) { return a.load->pixels < b.load->pixels; });
+        load = std::move(largest->load);
         _queue.erase(largest);
         load->state = Load::Decoding;
     }

@@ -13,27 +13,12 @@ constexpr float kZoomSeconds = 0.05f;
 
 Button::Button() = default;
 
-Button* Button::create()
-{
-    auto* b = new Button();
-    if (b->init()) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
-}
+Button* Button::create() { return twoPhaseCreate(new Button(), [](Button* b) { return b->init(); }); }
 
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,
                        TextureResType texType)
 {
-    auto* b = new Button();
-    if (b->init(normal, pressed, disabled, texType)) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    return twoPhaseCreate(new Button(), [&](Button* b) { return b->init(normal, pressed, disabled, texType); });
 }
 
 bool Button::init()

@@ -83,11 +83,11 @@ void Control::onEnter()
     if (_listener) return;
     _listener = EventListenerTouchOneByOne::create();
     _listener->setSwallowTouches(true);
-    // A handler may remove the control: keep it alive until its touch handler returns.
-    _listener->onTouchBegan = [this](Touch* t, Event* e) { RefPtr<Control> keep(this); return onTouchBegan(t, e); };
-    _listener->onTouchMoved = [this](Touch* t, Event* e) { RefPtr<Control> keep(this); onTouchMoved(t, e); };
-    _listener->onTouchEnded = [this](Touch* t, Event* e) { RefPtr<Control> keep(this); onTouchEnded(t, e); };
-    _listener->onTouchCancelled = [this](Touch* t, Event* e) { RefPtr<Control> keep(this); onTouchCancelled(t, e); };
+    // A handler may remove the control: the dispatcher keeps it alive until its touch handler returns.
+    _listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    _listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    _listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    _listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(), this);
 }
 

@@ -10,26 +10,11 @@ constexpr float kZoomSeconds = 0.05f;
 
 ControlButton::ControlButton() = default;
 
-ControlButton* ControlButton::create()
-{
-    auto* b = new ControlButton();
-    if (b->init()) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
-}
+ControlButton* ControlButton::create() { return twoPhaseCreate(new ControlButton(), &ControlButton::init); }
 
 ControlButton* ControlButton::create(Node* title, Node* background)
 {
-    auto* b = new ControlButton();
-    if (b->initWithTitleAndBackground(title, background)) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    return twoPhaseCreate(new ControlButton(), &ControlButton::initWithTitleAndBackground, title, background);
 }
 
 bool ControlButton::init() { return Control::init(); }

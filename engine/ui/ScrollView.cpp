@@ -37,26 +37,11 @@ ScrollView::~ScrollView()
     if (_listener) Director::getInstance()->getEventDispatcher()->removeEventListener(_listener.get());
 }
 
-ScrollView* ScrollView::create()
-{
-    auto* v = new ScrollView();
-    if (v->init()) {
-        v->autorelease();
-        return v;
-    }
-    delete v;
-    return nullptr;
-}
+ScrollView* ScrollView::create() { return twoPhaseCreate(new ScrollView(), &ScrollView::init); }
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container)
 {
-    auto* v = new ScrollView();
-    if (v->initWithViewSize(viewSize, container)) {
-        v->autorelease();
-        return v;
-    }
-    delete v;
-    return nullptr;
+    return twoPhaseCreate(new ScrollView(), &ScrollView::initWithViewSize, viewSize, container);
 }
 
 bool ScrollView::init() { return initWithViewSize(Size(200, 200), nullptr); }
@@ -219,11 +204,11 @@ void ScrollView::onEnter()
     if (_listener) return;
     _listener = EventListenerTouchOneByOne::create();
     _listener->setSwallowTouches(false);
-    // A delegate called from a handler may remove the view: keep it alive meanwhile.
-    _listener->onTouchBegan = [this](Touch* t, Event* e) { RefPtr<ScrollView> keep(this); return onTouchBegan(t, e); };
-    _listener->onTouchMoved = [this](Touch* t, Event* e) { RefPtr<ScrollView> keep(this); onTouchMoved(t, e); };
-    _listener->onTouchEnded = [this](Touch* t, Event* e) { RefPtr<ScrollView> keep(this); onTouchEnded(t, e); };
-    _listener->onTouchCancelled = [this](Touch* t, Event* e) { RefPtr<ScrollView> keep(this); onTouchCancelled(t, e); };
+    // A delegate called from a handler may remove the view: the dispatcher keeps it alive meanwhile.
+    _listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    _listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    _listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    _listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(), this);
 }
 

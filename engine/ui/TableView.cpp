@@ -11,14 +11,11 @@ bool byIndex(const RefPtr<TableViewCell>& cell, ssize_t idx) { return cell->getI
 
 TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSize, Node* container)
 {
-    auto* t = new TableView();
-    if (t->initWithViewSize(viewSize, container)) {
+    return twoPhaseCreate(new TableView(), [&](TableView* t) {
+        if (!t->initWithViewSize(viewSize, container)) return false;
         t->_dataSource = dataSource;
-        t->autorelease();
-        return t;
-    }
-    delete t;
-    return nullptr;
+        return true;
+    });
 }
 
 bool TableView::initWithViewSize(const Size& viewSize, Node* container)

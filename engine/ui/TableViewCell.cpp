@@ -2,16 +2,7 @@
 
 namespace eng {
 
-TableViewCell* TableViewCell::create()
-{
-    auto* c = new TableViewCell();
-    if (c->init()) {
-        c->autorelease();
-        return c;
-    }
-    delete c;
-    return nullptr;
-}
+TableViewCell* TableViewCell::create() { return twoPhaseCreate(new TableViewCell(), &TableViewCell::init); }
 
 bool TableViewCell::init()
 {

@@ -13,16 +13,7 @@ Widget::~Widget()
     if (_listener) Director::getInstance()->getEventDispatcher()->removeEventListener(_listener.get());
 }
 
-Widget* Widget::create()
-{
-    auto* w = new Widget();
-    if (w->init()) {
-        w->autorelease();
-        return w;
-    }
-    delete w;
-    return nullptr;
-}
+Widget* Widget::create() { return twoPhaseCreate(new Widget(), &Widget::init); }
 
 bool Widget::init()
 {
@@ -80,11 +71,11 @@ void Widget::onEnter()
     if (_listener) return;
     _listener = EventListenerTouchOneByOne::create();
     _listener->setSwallowTouches(_swallowTouches);
-    // A callback may remove the widget: keep it alive until its handler returns.
-    _listener->onTouchBegan = [this](Touch* t, Event* e) { RefPtr<Widget> keep(this); return onTouchBegan(t, e); };
-    _listener->onTouchMoved = [this](Touch* t, Event* e) { RefPtr<Widget> keep(this); onTouchMoved(t, e); };
-    _listener->onTouchEnded = [this](Touch* t, Event* e) { RefPtr<Widget> keep(this); onTouchEnded(t, e); };
-    _listener->onTouchCancelled = [this](Touch* t, Event* e) { RefPtr<Widget> keep(this); onTouchCancelled(t, e); };
+    // A callback may remove the widget: the dispatcher keeps it alive until its handler returns.
+    _listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    _listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    _listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    _listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(), this);
 }
 

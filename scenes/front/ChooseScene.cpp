@@ -29,16 +29,7 @@ constexpr float kSwipeDistance = 8.0f;
 const char* const kBgm = "music/bgm.mp3";
 } // namespace
 
-ChooseScene* ChooseScene::create()
-{
-    auto* s = new ChooseScene();
-    if (s->init()) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
-}
+ChooseScene* ChooseScene::create() { return eng::twoPhaseCreate(new ChooseScene(), &ChooseScene::init); }
 
 ChooseScene::ChooseScene() { Audio::addPauseResumeObserver(this); }
 

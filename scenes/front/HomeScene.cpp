@@ -13,16 +13,7 @@
 
 using namespace eng;
 
-HomeScene* HomeScene::create()
-{
-    auto* s = new HomeScene();
-    if (s->init()) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
-}
+HomeScene* HomeScene::create() { return eng::twoPhaseCreate(new HomeScene(), &HomeScene::init); }
 
 HomeScene::HomeScene() : ActivityScene(BannerPlace::Bottom) {}
 

@@ -28,16 +28,7 @@ const char* const LoadingScene::kAtlases[11] = {
     "img/dress_up_icon.plist", "img/Photo.plist", "img/Dialog.plist",
 };
 
-LoadingScene* LoadingScene::create()
-{
-    auto* s = new LoadingScene();
-    if (s->init()) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
-}
+LoadingScene* LoadingScene::create() { return eng::twoPhaseCreate(new LoadingScene(), &LoadingScene::init); }
 
 LoadingScene* LoadingScene::createWaitingFor(const std::string& pack, std::function<Scene*()> next)
 {

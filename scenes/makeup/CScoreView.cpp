@@ -17,15 +17,11 @@ using namespace eng;
 
 CScoreView* CScoreView::create(const std::string& backgroundName, Sprite* photo)
 {
-    auto* view = new CScoreView();
-    view->m_backgroundName = backgroundName;
-    view->m_photo = photo;
-    if (!view->Layer::init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return eng::twoPhaseCreate(new CScoreView(), [&](CScoreView* view) {
+        view->m_backgroundName = backgroundName;
+        view->m_photo = photo;
+        return view->Layer::init();
+    });
 }
 
 CScoreView::CScoreView()

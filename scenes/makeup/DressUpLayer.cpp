@@ -28,16 +28,7 @@ void playClick() { Audio::getInstance()->playEffect("music/click.wav"); }
 
 } // namespace
 
-DressUpLayer* DressUpLayer::create()
-{
-    auto* layer = new DressUpLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+DressUpLayer* DressUpLayer::create() { return eng::twoPhaseCreate(new DressUpLayer(), &DressUpLayer::init); }
 
 DressUpLayer::~DressUpLayer()
 {

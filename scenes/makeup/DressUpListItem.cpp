@@ -13,14 +13,11 @@ bool iconIsPicture(const DressUpCategory* c) { return c && !c->iconOnTile; }
 
 DressUpListItem* DressUpListItem::create(int category, int itemNumber)
 {
-    auto* item = new DressUpListItem();
-    if (!item->Sprite::init()) {
-        delete item;
-        return nullptr;
-    }
-    item->initView(category, itemNumber);
-    item->autorelease();
-    return item;
+    return eng::twoPhaseCreate(new DressUpListItem(), [&](DressUpListItem* item) {
+        if (!item->Sprite::init()) return false;
+        item->initView(category, itemNumber);
+        return true;
+    });
 }
 
 DressUpListItem::~DressUpListItem()

@@ -24,16 +24,7 @@ ShaderSprite* tinted(const std::string& frame, EMakeUpCategory category)
 
 } // namespace
 
-DressUpScene* DressUpScene::create()
-{
-    auto* s = new DressUpScene();
-    if (s->init()) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
-}
+DressUpScene* DressUpScene::create() { return eng::twoPhaseCreate(new DressUpScene(), &DressUpScene::init); }
 
 // The selections start as the face the makeup starts from.
 DressUpScene::DressUpScene() : m_selections(kInitialMakeUpSelections) {}

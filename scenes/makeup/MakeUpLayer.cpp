@@ -33,16 +33,7 @@ void playClick() { Audio::getInstance()->playEffect("music/click.wav"); }
 
 } // namespace
 
-MakeUpLayer* MakeUpLayer::create()
-{
-    auto* layer = new MakeUpLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+MakeUpLayer* MakeUpLayer::create() { return eng::twoPhaseCreate(new MakeUpLayer(), &MakeUpLayer::init); }
 
 MakeUpLayer::MakeUpLayer() : m_selections(kInitialMakeUpSelections) {}
 

@@ -32,14 +32,11 @@ bool iconIsPicture(int category, int kind)
 
 MakeUpListItem* MakeUpListItem::create(int category, int kind, int itemNumber)
 {
-    auto* item = new MakeUpListItem();
-    if (!item->Sprite::init()) {
-        delete item;
-        return nullptr;
-    }
-    item->initView(category, kind, itemNumber);
-    item->autorelease();
-    return item;
+    return eng::twoPhaseCreate(new MakeUpListItem(), [&](MakeUpListItem* item) {
+        if (!item->Sprite::init()) return false;
+        item->initView(category, kind, itemNumber);
+        return true;
+    });
 }
 
 MakeUpListItem::~MakeUpListItem()

@@ -12,16 +12,7 @@
 
 using namespace eng;
 
-MakeUpScene* MakeUpScene::create()
-{
-    auto* s = new MakeUpScene();
-    if (s->init()) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
-}
+MakeUpScene* MakeUpScene::create() { return eng::twoPhaseCreate(new MakeUpScene(), &MakeUpScene::init); }
 
 MakeUpScene::MakeUpScene() = default;
 

@@ -10,13 +10,7 @@ using namespace eng;
 
 RedCarpetLayer* RedCarpetLayer::create()
 {
-    auto* layer = new RedCarpetLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return eng::twoPhaseCreate(new RedCarpetLayer(), &RedCarpetLayer::init);
 }
 
 void RedCarpetLayer::onEnter()

@@ -5,15 +5,14 @@ using namespace eng;
 ShaderSprite* ShaderSprite::create(const std::string& name, ShaderType kind)
 {
     if (name.size() < 2) return nullptr;
-    auto* sprite = new ShaderSprite();
     // A missing picture leaves an empty sprite; the kind is installed all the same.
-    if (name[0] == '#')
-        sprite->initWithSpriteFrameName(name.substr(1));
-    else
-        sprite->initWithFile(name);
-    sprite->init(kind);
-    sprite->autorelease();
-    return sprite;
+    return eng::autoreleased(new ShaderSprite(), [&](ShaderSprite* sprite) {
+        if (name[0] == '#')
+            sprite->initWithSpriteFrameName(name.substr(1));
+        else
+            sprite->initWithFile(name);
+        sprite->init(kind);
+    });
 }
 
 ShaderSprite* ShaderSprite::createTinted(const std::string& name, const Color4F& colour)
@@ -27,11 +26,10 @@ ShaderSprite* ShaderSprite::createTinted(const std::string& name, const Color4F&
 
 ShaderSprite* ShaderSprite::createWithTexture(Texture2D* texture, ShaderType kind)
 {
-    auto* sprite = new ShaderSprite();
-    sprite->initWithTexture(texture);
-    sprite->init(kind);
-    sprite->autorelease();
-    return sprite;
+    return eng::autoreleased(new ShaderSprite(), [&](ShaderSprite* sprite) {
+        sprite->initWithTexture(texture);
+        sprite->init(kind);
+    });
 }
 
 const char* ShaderSprite::fragmentShaderFile(ShaderType kind)

@@ -13,16 +13,7 @@
 
 using namespace eng;
 
-ShowLayer* ShowLayer::create()
-{
-    auto* layer = new ShowLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+ShowLayer* ShowLayer::create() { return eng::twoPhaseCreate(new ShowLayer(), &ShowLayer::init); }
 
 ShowLayer::ShowLayer() { m_selections.fill({1.0f, 1.0f}); }
 

@@ -29,16 +29,7 @@ float randomPause() { return 2.0f + 2.0f * float(drand48()); }
 
 } // namespace
 
-SPALayer* SPALayer::create()
-{
-    auto* layer = new SPALayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+SPALayer* SPALayer::create() { return eng::twoPhaseCreate(new SPALayer(), &SPALayer::init); }
 
 SPALayer::~SPALayer()
 {

@@ -28,16 +28,7 @@ void setFrame(Node* n, const char* name)
 
 } // namespace
 
-SPAScene* SPAScene::create()
-{
-    auto* s = new SPAScene();
-    if (s->init()) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
-}
+SPAScene* SPAScene::create() { return eng::twoPhaseCreate(new SPAScene(), &SPAScene::init); }
 
 SPAScene::SPAScene() = default;
 

@@ -255,6 +255,55 @@ TEST_F(EventDispatcherTest, ANodeDestroyedByItsOwnListenerHearsNoMore)
     EXPECT_EQ(calls, (Calls{"self.began", "under.began", "under.ended"}));
 }
 
+// A node that takes itself off stage and drops the last reference to itself
+// from its own callback (a close button that ends its dialog, on a press, on
+// its release, or the back key): it is still itself until the callback
+// returns, and goes right after.
+TEST_F(EventDispatcherTest, ANodeThatRemovesAndReleasesItselfInItsCallbackLivesUntilTheCallbackReturns)
+{
+    struct Closer : Node {
+        std::vector<std::string>* log = nullptr;
+        std::string name = "closer";
+        ~Closer() override { log->push_back("destroyed"); }
+        void close()
+        {
+            removeFromParent();
+            release(); // the reference the test made it with
+            log->push_back(name + " closed");
+        }
+    };
+    enum class On { Press, Release, BackKey };
+    for (On on : {On::Press, On::Release, On::BackKey}) {
+        SCOPED_TRACE(int(on));
+        calls.clear();
+        auto* closer = new Closer(); // this reference is the one close() drops
+        closer->init();
+        closer->log = &calls;
+        closer->setContentSize(Size(200, 200));
+        closer->setPosition(Vec2(100, 100));
+        scene->addChild(closer, 1);
+        auto* dispatcher = Director::getInstance()->getEventDispatcher();
+        if (on == On::BackKey) {
+            auto* l = EventListenerKeyboard::create();
+            l->onKeyReleased = [closer](EventKeyboard::KeyCode, Event*) { closer->close(); };
+            dispatcher->addEventListenerWithSceneGraphPriority(l, closer);
+            key(EventKeyboard::KeyCode::KEY_BACK);
+        } else {
+            auto* l = EventListenerTouchOneByOne::create();
+            l->setSwallowTouches(true);
+            l->onTouchBegan = [closer, on](Touch*, Event*) {
+                if (on == On::Press) closer->close();
+                return true;
+            };
+            l->onTouchEnded = [closer](Touch*, Event*) { closer->close(); };
+            dispatcher->addEventListenerWithSceneGraphPriority(l, closer);
+            touchDown(150, 150);
+            touchUp(150, 150);
+        }
+        EXPECT_EQ(calls, (Calls{"closer closed", "destroyed"}));
+    }
+}
+
 TEST_F(EventDispatcherTest, ANodeDestroyedBetweenPressAndReleaseGetsNeitherMoveNorEnd)
 {
     Node* n = addListenerNode("pressed", 1, true);

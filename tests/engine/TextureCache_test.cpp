@@ -166,7 +166,7 @@ TEST(MainThreadQueueTest, EarlyJobsRunWhileTheMainThreadWaits)
     std::condition_variable cv;
     bool earlyRan = false, ordinaryRan = false, sawEarlyBeforeEnd = false;
     std::thread::id ranOn;
-    q.beginWork();
+    auto work = q.countWork();
     std::thread worker([&] {
         q.post([&] { ordinaryRan = true; });
         q.postEarly([&] {
@@ -178,7 +178,7 @@ TEST(MainThreadQueueTest, EarlyJobsRunWhileTheMainThreadWaits)
         std::unique_lock<std::mutex> lock(m);
         sawEarlyBeforeEnd = cv.wait_for(lock, std::chrono::seconds(10), [&] { return earlyRan; });
         lock.unlock();
-        q.endWork();
+        work.end();
     });
     EXPECT_TRUE(q.waitForIdle(30));
     worker.join();
@@ -198,14 +198,14 @@ TEST(MainThreadQueueTest, TheRestOfAWindowFrameRunsEarlyJobsUntilTheWorkIsOverOr
     q.drain();
     std::string order;
     std::thread::id ranOn;
-    q.beginWork();
+    auto work = q.countWork();
     std::thread worker([&] {
         q.post([&] { order += "a"; });
         q.postEarly([&] {
             ranOn = std::this_thread::get_id();
             order += "E";
         });
-        q.endWork();
+        work.end();
     });
     q.runEarlyJobsUntil(std::chrono::steady_clock::now() + std::chrono::hours(1));
     worker.join();
@@ -215,11 +215,11 @@ TEST(MainThreadQueueTest, TheRestOfAWindowFrameRunsEarlyJobsUntilTheWorkIsOverOr
     EXPECT_EQ(order, "Ea");
 
     order.clear();
-    q.beginWork();
+    work = q.countWork();
     q.postEarly([&] { order += "F"; });
     q.runEarlyJobsUntil(std::chrono::steady_clock::now() - std::chrono::seconds(1));
     EXPECT_EQ(order, "") << "no job starts after the deadline";
-    q.endWork();
+    work.end();
     EXPECT_EQ(q.drain(), 1u);
     EXPECT_EQ(order, "F");
 }

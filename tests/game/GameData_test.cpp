@@ -9,6 +9,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 using namespace eng;
 
@@ -236,39 +237,57 @@ TEST_F(GameDataTest, EveryFifthQualifyingMomentShowsAnInterstitial)
     EXPECT_EQ(next->getPersonType(), 1) << "the chosen princess is memory only";
 }
 
+// Every stored setting the data store has, set through the game's own setter
+// on a fresh install, is in the store under the game's key name and holds
+// after a relaunch. The key names are the game's, written out here: a setting
+// stored under any other name, or one of these missing, fails.
 TEST_F(GameDataTest, StoredSettersSurviveARelaunch)
 {
-    struct Case {
-        const char* key;
+    struct Rule {
         std::function<void(GameData*)> set;
         std::function<bool(GameData*)> holds;
-    } cases[] = {
-        {"golds", [](GameData* d) { d->setGoldNum(-5); }, [](GameData* d) { return d->getGoldNum() == 0; }},
-        {"diamonds", [](GameData* d) { d->setDiamondNum(7); }, [](GameData* d) { return d->getDiamondNum() == 7; }},
-        {"fail_times", [](GameData* d) { d->setGameFailTimes(3); }, [](GameData* d) { return d->getGameFailTimes() == 3; }},
-        {"music_enable", [](GameData* d) { d->setIsMusicEnable(false); }, [](GameData* d) { return !d->getIsMusicEnable(); }},
-        {"sound_enable", [](GameData* d) { d->setIsSoundEnable(false); }, [](GameData* d) { return !d->getIsSoundEnable(); }},
-        {"Choose_UnLock", [](GameData* d) { d->setPersonTypeUnlock(3); }, [](GameData* d) { return d->getPersonTypeUnlock() == 3; }},
-        {"refresh_rate", [](GameData* d) { d->setIsRefresh(true); }, [](GameData* d) { return d->getIsRefresh(); }},
-        {"select_index", [](GameData* d) { d->setSelectIndex(4); }, [](GameData* d) { return d->getSelectIndex() == 4; }},
-        {"wheelSurf_time", [](GameData* d) { d->setWheelSurfTime(1488531903LL); },
-         [](GameData* d) { return d->getWheelSurfTime() == 1488531903LL; }},
-        {"Rose_Home_WaterTimes", [](GameData* d) { d->setWaterTimes(2); }, [](GameData* d) { return d->getWaterTimes() == 2; }},
-        {"has_guided", [](GameData* d) { d->setHasGuided(true); }, [](GameData* d) { return d->getHasGuided(); }},
-        {"ket_lottery", [](GameData* d) { d->setIsLottery(true); }, [](GameData* d) { return d->getIsLottery(); }},
-        {"Rose_Home_Time", [](GameData* d) { d->setRoseHomeTime(1488531000LL); },
-         [](GameData* d) { return d->getRoseHomeTime() == 1488531000LL; }},
-        {"Rose_Home_Gold_Count", [](GameData* d) { d->setRoseHomeGoldCount(40); },
-         [](GameData* d) { return d->getRoseHomeGoldCount() == 40; }},
-        {"Rose_Home_QianDai_Count", [](GameData* d) { d->setRoseHomeQianDaiGold(12); },
-         [](GameData* d) { return d->getRoseHomeQianDaiGold() == 12; }},
-        {"Rose_Home_ReceiveGold", [](GameData* d) { d->setReceiveGold(5); }, [](GameData* d) { return d->getReceiveGold() == 5; }},
     };
-    for (const Case& c : cases) {
-        c.set(GameData::getInstance());
-        EXPECT_TRUE(ud()->hasKey(c.key)) << c.key;
-        EXPECT_TRUE(c.holds(relaunch())) << c.key;
+    std::map<std::string, Rule> rules = {
+        {"golds", {[](GameData* d) { d->setGoldNum(-5); }, [](GameData* d) { return d->getGoldNum() == 0; }}},
+        {"diamonds", {[](GameData* d) { d->setDiamondNum(7); }, [](GameData* d) { return d->getDiamondNum() == 7; }}},
+        {"fail_times", {[](GameData* d) { d->setGameFailTimes(3); }, [](GameData* d) { return d->getGameFailTimes() == 3; }}},
+        {"music_enable", {[](GameData* d) { d->setIsMusicEnable(false); }, [](GameData* d) { return !d->getIsMusicEnable(); }}},
+        {"sound_enable", {[](GameData* d) { d->setIsSoundEnable(false); }, [](GameData* d) { return !d->getIsSoundEnable(); }}},
+        {"latest_relive", {[](GameData* d) { d->useFreeRelivedToday(); }, [](GameData* d) { return d->hasFreeRelivedToday(); }}},
+        {"has_guided", {[](GameData* d) { d->setHasGuided(true); }, [](GameData* d) { return d->getHasGuided(); }}},
+        {"Choose_UnLock", {[](GameData* d) { d->setPersonTypeUnlock(3); }, [](GameData* d) { return d->getPersonTypeUnlock() == 3; }}},
+        {"refresh_rate", {[](GameData* d) { d->setIsRefresh(true); }, [](GameData* d) { return d->getIsRefresh(); }}},
+        {"select_index", {[](GameData* d) { d->setSelectIndex(4); }, [](GameData* d) { return d->getSelectIndex() == 4; }}},
+        {"wheelSurf_time", {[](GameData* d) { d->setWheelSurfTime(1488531903LL); },
+                            [](GameData* d) { return d->getWheelSurfTime() == 1488531903LL; }}},
+        {"ket_lottery", {[](GameData* d) { d->setIsLottery(true); }, [](GameData* d) { return d->getIsLottery(); }}},
+        {"Rose_Home_Time", {[](GameData* d) { d->setRoseHomeTime(1488531000LL); },
+                            [](GameData* d) { return d->getRoseHomeTime() == 1488531000LL; }}},
+        {"Rose_Home_Gold_Count", {[](GameData* d) { d->setRoseHomeGoldCount(40); },
+                                  [](GameData* d) { return d->getRoseHomeGoldCount() == 40; }}},
+        {"Rose_Home_QianDai_Count", {[](GameData* d) { d->setRoseHomeQianDaiGold(12); },
+                                     [](GameData* d) { return d->getRoseHomeQianDaiGold() == 12; }}},
+        {"Rose_Home_ReceiveGold", {[](GameData* d) { d->setReceiveGold(5); }, [](GameData* d) { return d->getReceiveGold() == 5; }}},
+        {"Rose_Home_WaterTimes", {[](GameData* d) { d->setWaterTimes(2); }, [](GameData* d) { return d->getWaterTimes() == 2; }}},
+    };
+    setNow(localTime(2017, 3, 3, 9, 5, 3));
+    for (const GameData::StoredSetting& setting : GameData::storedSettings()) {
+        const std::string key = setting.key;
+        auto rule = rules.find(key);
+        if (rule == rules.end()) {
+            ADD_FAILURE() << "stored under \"" << key << "\", a key the game does not have (or a second time)";
+            continue;
+        }
+        // Each on a fresh install, so no other setting (the guided rule) stands in for it.
+        GameData::resetForTest();
+        UserDefault::destroyInstance();
+        std::filesystem::remove(tempDir() + "UserDefault.xml");
+        rule->second.set(GameData::getInstance());
+        EXPECT_TRUE(ud()->hasKey(key.c_str())) << key;
+        EXPECT_TRUE(rule->second.holds(relaunch())) << key;
+        rules.erase(rule);
     }
+    for (const auto& [key, rule] : rules) ADD_FAILURE() << "\"" << key << "\" is not stored";
 }
 
 // A store written by a newer or broken build: values of other types, numbers

@@ -88,10 +88,11 @@ DesktopToolkit::DesktopToolkit(Settings settings) : _settings(std::move(settings
         for (;;) {
             _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
             if (_jobs.empty()) return; // stopping, and every job handed over has run
-            auto job = std::move(_jobs.front());
+            Job job = std::move(_jobs.front());
             _jobs.pop_front();
             lock.unlock();
-            job();
+            job.run();
+            job.work.end();
             lock.lock();
         }
     });
@@ -284,13 +285,9 @@ void DesktopToolkit::onToolkitThread(std::function<void()> job)
         eng::MainThreadQueue::instance().post(std::move(job));
         return;
     }
-    eng::MainThreadQueue::instance().beginWork();
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        _jobs.push_back([job = std::move(job)] {
-            job();
-            eng::MainThreadQueue::instance().endWork();
-        });
+        _jobs.push_back({std::move(job), eng::MainThreadQueue::instance().countWork()});
     }
     _wake.notify_one();
 }

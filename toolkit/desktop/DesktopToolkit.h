@@ -25,6 +25,7 @@
 //    main-thread queue counts that work, so a deterministic frame waits for it.
 //
 // Calls come on the main thread. A method the table lacks is "not found".
+#include "engine/base/MainThreadQueue.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/JavaBridge.h"
 #include <atomic>
@@ -153,7 +154,13 @@ private:
     std::thread _thread;
     std::mutex _mutex;
     std::condition_variable _wake;
-    std::deque<std::function<void()>> _jobs;
+    // A job for the toolkit's thread, counted until it has run (or is dropped
+    // unrun), so a headless frame waits for the callbacks it posts.
+    struct Job {
+        std::function<void()> run;
+        eng::MainThreadQueue::Ticket work;
+    };
+    std::deque<Job> _jobs;
     bool _stopping = false;
 };
 

@@ -33,7 +33,7 @@ struct Transfer {
     long connectTimeoutMs = 10000;
     long totalTimeoutMs = 10000;
     size_t maxBytes = 0; // 0: no cap
-    MainThreadQueue::Ticket ticket = 0;
+    MainThreadQueue::Ticket ticket; // the frames wait for the reply while it counts
     // Worker only, once queued:
     const CurlLibrary* curl = nullptr;
     CURL* easy = nullptr;
@@ -207,7 +207,7 @@ void HttpClient::Core::post(unsigned long long id, MainThreadQueue::Ticket ticke
     MainThreadQueue::instance().post([weak = self, id, outcome = std::move(outcome)]() mutable {
         if (auto core = weak.lock()) core->deliver(id, outcome);
     });
-    MainThreadQueue::instance().endNetworkWork(ticket);
+    ticket.end();
 }
 
 void HttpClient::Core::run()
@@ -228,7 +228,7 @@ void HttpClient::Core::run()
             } else {
                 Outcome o;
                 o.error = t->error[0] ? t->error : "libcurl refused the transfer";
-                post(t->id, t->ticket, std::move(o));
+                post(t->id, std::move(t->ticket), std::move(o));
             }
         }
         int running = 0;
@@ -243,19 +243,16 @@ void HttpClient::Core::run()
             if (follow(*it->second, result) && curl->multi_add_handle(multi, it->second->easy) == CURLM_OK) continue;
             std::unique_ptr<Transfer> t = std::move(it->second);
             active.erase(it);
-            post(t->id, t->ticket, outcomeOf(*t, result));
+            post(t->id, std::move(t->ticket), outcomeOf(*t, result));
         }
         // Sleeps until a socket is ready, a curl timer is due or send()/shutdown wakes it.
         curl->multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
-    // Abandoned: no reply will come for these, so the frame must stop waiting.
+    // Abandoned: no reply will come for these, so the frame stops waiting
+    // (their tickets end with them).
     std::lock_guard<std::mutex> lock(mutex);
-    for (auto& t : incoming) MainThreadQueue::instance().endNetworkWork(t->ticket);
     incoming.clear();
-    for (auto& [easy, t] : active) {
-        curl->multi_remove_handle(multi, easy);
-        MainThreadQueue::instance().endNetworkWork(t->ticket);
-    }
+    for (auto& [easy, t] : active) curl->multi_remove_handle(multi, easy);
     active.clear();
 }
 
@@ -315,11 +312,11 @@ void HttpClient::send(HttpRequest* request)
     t->maxBytes = request->getMaxResponseSize();
     _core->waiting[t->id] = request;
 
-    t->ticket = MainThreadQueue::instance().beginNetworkWork();
+    t->ticket = MainThreadQueue::instance().countNetworkWork();
     if (!_core->multi) {
         Outcome o;
         o.error = _core->unavailable;
-        _core->post(t->id, t->ticket, std::move(o));
+        _core->post(t->id, std::move(t->ticket), std::move(o));
         return;
     }
     {

@@ -1,11 +1,10 @@
 // The web build's HTTP back end: the browser's fetch through emscripten_fetch
 // behind the same HttpClient interface as the desktop's libcurl one
-// (engine/network/desktop/HttpClient.cpp). The browser runs the transfers
-// itself, so there is no worker thread: each reply comes back on the main
-// thread, is posted to the MainThreadQueue like the other back end's, and the
-// transfer is bracketed with
-// beginWork()/endWork(). The browser follows redirects and verifies TLS; only
-// http and https addresses are sent.
+// (engine/network/desktop/HttpClient.cpp). The browser runs the transfers itself, so there is
+// no worker thread: each reply comes back on the main thread, is posted to the
+// MainThreadQueue like the other back end's, and the transfer is counted by a
+// MainThreadQueue ticket that ends with it. The browser follows redirects and
+// verifies TLS; only http and https addresses are sent.
 #include "engine/network/HttpClient.h"
 #include "engine/network/internal/HttpReply.h"
 #include "engine/base/Log.h"
@@ -50,6 +49,7 @@ struct FetchContext {
     std::function<void(Outcome)> done; // hands the outcome to the client, if it is still there
     std::vector<char> body;            // kept alive until the fetch ends
     size_t maxBytes = 0;               // the request's cap on the reply (0: none)
+    MainThreadQueue::Ticket work;      // ends when the fetch is over and its context deleted
 };
 
 void finished(emscripten_fetch_t* fetch)
@@ -81,7 +81,6 @@ void HttpClient::Core::post(unsigned long long id, Outcome outcome)
     MainThreadQueue::instance().post([weak = self, id, outcome = std::move(outcome)]() mutable {
         if (auto core = weak.lock()) core->deliver(id, outcome);
     });
-    MainThreadQueue::instance().endWork();
 }
 
 HttpClient::HttpClient() : _core(std::make_shared<Core>())
@@ -98,7 +97,6 @@ HttpClient::~HttpClient()
     for (auto& [id, fetch] : _core->active) {
         delete static_cast<FetchContext*>(fetch->userData);
         emscripten_fetch_close(fetch);
-        MainThreadQueue::instance().endWork();
     }
     _core->active.clear();
     _core->waiting.clear();
@@ -112,20 +110,19 @@ void HttpClient::send(HttpRequest* request)
                                       {"tag", request->getTag()}});
     unsigned long long id = _core->nextId++;
     _core->waiting[id] = request;
-    MainThreadQueue::instance().beginWork();
+    MainThreadQueue::Ticket work = MainThreadQueue::instance().countWork();
     if (!isHttpAddress(request->getUrl())) {
         Outcome o;
         o.error = "only http and https addresses are fetched";
         _core->post(id, std::move(o));
-        return;
+        return; // the ticket ends here, after the post
     }
     auto* context = new FetchContext;
+    context->work = std::move(work);
     context->done = [weak = std::weak_ptr<Core>(_core), id](Outcome o) {
         if (auto core = weak.lock()) {
             core->active.erase(id);
             core->post(id, std::move(o));
-        } else {
-            MainThreadQueue::instance().endWork();
         }
     };
     if (post) context->body = request->getRequestData();

@@ -44,13 +44,7 @@ bool makeHeadlessContextCurrent()
 
 GLViewHeadless* GLViewHeadless::create(int width, int height)
 {
-    auto* v = new GLViewHeadless();
-    if (v->init(width, height)) {
-        v->autorelease();
-        return v;
-    }
-    delete v;
-    return nullptr;
+    return twoPhaseCreate(new GLViewHeadless(), &GLViewHeadless::init, width, height);
 }
 
 GLViewHeadless::~GLViewHeadless() { destroyFramebuffer(); }

@@ -8,13 +8,7 @@ namespace eng {
 
 GLViewSDL* GLViewSDL::create(const std::string& title, int width, int height, bool fullScreen)
 {
-    auto* v = new GLViewSDL();
-    if (v->init(title, width, height, fullScreen)) {
-        v->autorelease();
-        return v;
-    }
-    delete v;
-    return nullptr;
+    return twoPhaseCreate(new GLViewSDL(), &GLViewSDL::init, title, width, height, fullScreen);
 }
 
 bool GLViewSDL::init(const std::string& title, int width, int height, bool fullScreen)

@@ -97,13 +97,7 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user)
 
 GLViewWeb* GLViewWeb::create(const std::string& selector)
 {
-    auto* v = new GLViewWeb();
-    if (v->init(selector)) {
-        v->autorelease();
-        return v;
-    }
-    delete v;
-    return nullptr;
+    return twoPhaseCreate(new GLViewWeb(), &GLViewWeb::init, selector);
 }
 
 bool GLViewWeb::init(const std::string& selector)

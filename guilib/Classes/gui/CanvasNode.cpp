@@ -37,13 +37,7 @@ void clipToSide(std::vector<Vec2>& poly, std::vector<Vec2>& scratch, const Vec2&
 
 CanvasNode* CanvasNode::create(Sprite* sprite, int type)
 {
-    auto* c = new CanvasNode();
-    if (!c->initWithSprite(sprite, type)) {
-        delete c;
-        return nullptr;
-    }
-    c->autorelease();
-    return c;
+    return eng::twoPhaseCreate(new CanvasNode(), &CanvasNode::initWithSprite, sprite, type);
 }
 
 CanvasNode::~CanvasNode()

@@ -20,26 +20,23 @@ constexpr int kRestoreActionTag = 0x4d53;
 
 MySprite* MySprite::create(const char* file, ClickCallback callback, EClickEffect effect)
 {
-    auto* s = new MySprite();
-    return finishCreate(s, s->init(file), std::move(callback), effect);
+    return eng::twoPhaseCreate(new MySprite(), [&](MySprite* s) {
+        return s->init(file) && s->initClick(std::move(callback), effect);
+    });
 }
 
 MySprite* MySprite::createWithSpriteFrameName(const char* frameName, ClickCallback callback, EClickEffect effect)
 {
-    auto* s = new MySprite();
-    return finishCreate(s, s->initFrameName(frameName), std::move(callback), effect);
+    return eng::twoPhaseCreate(new MySprite(), [&](MySprite* s) {
+        return s->initFrameName(frameName) && s->initClick(std::move(callback), effect);
+    });
 }
 
-MySprite* MySprite::finishCreate(MySprite* s, bool initialised, ClickCallback callback, EClickEffect effect)
+bool MySprite::initClick(ClickCallback callback, EClickEffect effect)
 {
-    if (!initialised) {
-        delete s;
-        return nullptr;
-    }
-    s->initWithCallback(std::move(callback));
-    s->setClickEffect(effect);
-    s->autorelease();
-    return s;
+    initWithCallback(std::move(callback));
+    setClickEffect(effect);
+    return true;
 }
 
 MySprite::~MySprite()
@@ -103,25 +100,14 @@ void MySprite::initListener()
 {
     _listener = EventListenerTouchOneByOne::create();
     _listener->setSwallowTouches(_swallow);
-    // A hook may take the sprite off stage (a drag dropping its icon): keep it
-    // alive until the handler, which calls a second hook after the first, returns.
-    _listener->onTouchBegan = [this](Touch* t, Event* e) {
-        RefPtr<MySprite> keep(this);
-        return onTouchBegan(t, e);
-    };
-    _listener->onTouchMoved = [this](Touch* t, Event* e) {
-        RefPtr<MySprite> keep(this);
-        onTouchMoved(t, e);
-    };
-    _listener->onTouchEnded = [this](Touch* t, Event* e) {
-        RefPtr<MySprite> keep(this);
-        onTouchEnded(t, e);
-    };
+    // A hook may take the sprite off stage (a drag dropping its icon): the
+    // dispatcher keeps it alive until the handler, which calls a second hook
+    // after the first, returns.
+    _listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    _listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    _listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     // A touch the system takes away must not leave the sprite pressed.
-    _listener->onTouchCancelled = [this](Touch* t, Event* e) {
-        RefPtr<MySprite> keep(this);
-        onTouchCancelled(t, e);
-    };
+    _listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener, this);
 }
 

@@ -88,7 +88,8 @@ public:
 
 protected:
     MySprite() = default;
-    static MySprite* finishCreate(MySprite* s, bool initialised, ClickCallback callback, EClickEffect effect);
+    // The second step of both create()s: the click callback and effect (never fails).
+    bool initClick(ClickCallback callback, EClickEffect effect);
     void initListener();
     bool isInTouchArea(eng::Touch* touch) const;
     bool onTouchBegan(eng::Touch* touch, eng::Event* event);

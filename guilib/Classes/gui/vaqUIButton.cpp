@@ -9,13 +9,8 @@ using namespace eng;
 vaqUIButton* vaqUIButton::create(const char* normal, const char* pressed, const char* normalTitle,
                                  const char* pressedTitle)
 {
-    auto* b = new vaqUIButton();
-    if (!b->init(normal, pressed, normalTitle, pressedTitle)) {
-        delete b;
-        return nullptr;
-    }
-    b->autorelease();
-    return b;
+    return eng::twoPhaseCreate(new vaqUIButton(),
+                               [&](vaqUIButton* b) { return b->init(normal, pressed, normalTitle, pressedTitle); });
 }
 
 vaqUIButton::~vaqUIButton() = default; // the RefPtr releases the callback

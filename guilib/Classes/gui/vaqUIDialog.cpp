@@ -19,13 +19,7 @@ constexpr float kShowStartShrink = 0.05f, kHideShrink = 0.1f;
 
 vaqUIDialog* vaqUIDialog::create(const std::string& file, const Color4B& colour)
 {
-    auto* d = new vaqUIDialog();
-    if (!d->initWithBackground(file, colour)) {
-        delete d;
-        return nullptr;
-    }
-    d->autorelease();
-    return d;
+    return eng::twoPhaseCreate(new vaqUIDialog(), &vaqUIDialog::initWithBackground, file, colour);
 }
 
 vaqUIDialog::~vaqUIDialog() = default; // the RefPtrs release both custom actions
@@ -121,18 +115,9 @@ void vaqUIDialog::onEnter()
     LayerColor::onEnter();
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* t, Event* e) {
-        RefPtr<vaqUIDialog> keep(this);
-        return onTouchBegan(t, e);
-    };
-    listener->onTouchMoved = [this](Touch* t, Event* e) {
-        RefPtr<vaqUIDialog> keep(this);
-        onTouchMoved(t, e);
-    };
-    listener->onTouchEnded = [this](Touch* t, Event* e) {
-        RefPtr<vaqUIDialog> keep(this);
-        onTouchEnded(t, e);
-    };
+    listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 

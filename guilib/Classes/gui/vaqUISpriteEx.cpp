@@ -16,28 +16,16 @@ constexpr float kMoveCancelStep = 30.0f;
 constexpr int kZoomTag = 0x5345;
 } // namespace
 
-vaqUISpriteEx* vaqUISpriteEx::create()
-{
-    auto* s = new vaqUISpriteEx();
-    if (!s->Sprite::init()) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
-}
+vaqUISpriteEx* vaqUISpriteEx::create() { return eng::twoPhaseCreate(new vaqUISpriteEx(), &Sprite::init); }
 
 vaqUISpriteEx* vaqUISpriteEx::create(const std::string& name)
 {
-    auto* s = new vaqUISpriteEx();
-    if (!s->Sprite::init()) {
-        delete s;
-        return nullptr;
-    }
-    s->setNormalSpriteFrame(name);
-    s->zoomOnTouch = true;
-    s->autorelease();
-    return s;
+    return eng::twoPhaseCreate(new vaqUISpriteEx(), [&](vaqUISpriteEx* s) {
+        if (!s->Sprite::init()) return false;
+        s->setNormalSpriteFrame(name);
+        s->zoomOnTouch = true;
+        return true;
+    });
 }
 
 vaqUISpriteEx::~vaqUISpriteEx() = default; // the RefPtrs release both callbacks
@@ -69,23 +57,11 @@ void vaqUISpriteEx::onEnter()
     Sprite::onEnter();
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    // A callback may take the widget off stage: keep it alive until the handler returns.
-    listener->onTouchBegan = [this](Touch* t, Event* e) {
-        RefPtr<vaqUISpriteEx> keep(this);
-        return TouchBegin(t, e);
-    };
-    listener->onTouchMoved = [this](Touch* t, Event* e) {
-        RefPtr<vaqUISpriteEx> keep(this);
-        TouchMoved(t, e);
-    };
-    listener->onTouchEnded = [this](Touch* t, Event* e) {
-        RefPtr<vaqUISpriteEx> keep(this);
-        TouchEnded(t, e);
-    };
-    listener->onTouchCancelled = [this](Touch* t, Event* e) {
-        RefPtr<vaqUISpriteEx> keep(this);
-        TouchCancelled(t, e);
-    };
+    // A callback may take the widget off stage: the dispatcher keeps it alive until the handler returns.
+    listener->onTouchBegan = [this](Touch* t, Event* e) { return TouchBegin(t, e); };
+    listener->onTouchMoved = [this](Touch* t, Event* e) { TouchMoved(t, e); };
+    listener->onTouchEnded = [this](Touch* t, Event* e) { TouchEnded(t, e); };
+    listener->onTouchCancelled = [this](Touch* t, Event* e) { TouchCancelled(t, e); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 

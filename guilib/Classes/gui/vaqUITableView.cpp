@@ -4,13 +4,8 @@ using namespace eng;
 
 vaqUITableView* vaqUITableView::create(const Size& viewSize, const Size& cellSize, bool vertical)
 {
-    auto* t = new vaqUITableView();
-    if (!t->init(viewSize, cellSize, vertical)) {
-        delete t;
-        return nullptr;
-    }
-    t->autorelease();
-    return t;
+    return eng::twoPhaseCreate(new vaqUITableView(),
+                               [&](vaqUITableView* t) { return t->init(viewSize, cellSize, vertical); });
 }
 
 vaqUITableView::~vaqUITableView()
