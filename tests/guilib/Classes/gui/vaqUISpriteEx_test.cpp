@@ -2,7 +2,7 @@
 // are visible, grows to baseScale + 0.2 while pressed, loses the tap on a
 // move step longer than 30 units or on leaving, and swaps pictures.
 #include "gui/vaqUISpriteEx.h"
-#include "GuiTestSupport.h"
+#include "guilib/Classes/gui/GuiTestSupport.h"
 #include "support/HeadlessTest.h"
 #include "support/ParamName.h"
 #include <ostream>

@@ -7,7 +7,7 @@
 #include "engine/render/Image.h"
 #include "engine/ui/ScrollView.h"
 #include "gui/CanvasNode.h"
-#include "GuiTestSupport.h"
+#include "guilib/Classes/gui/GuiTestSupport.h"
 #include "support/HeadlessTest.h"
 #include "support/ParamName.h"
 #include <ostream>

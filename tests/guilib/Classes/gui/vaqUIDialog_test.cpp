@@ -4,7 +4,7 @@
 #include "gui/vaqUIDialog.h"
 #include "gui/MySprite.h"
 #include "gui/vaqUIButton.h"
-#include "GuiTestSupport.h"
+#include "guilib/Classes/gui/GuiTestSupport.h"
 #include "support/HeadlessTest.h"
 #include <algorithm>
 #include "engine/actions/ActionInterval.h"

@@ -2,7 +2,7 @@
 // cancel of non-swallowing sprites, press feedback, the raw hooks and the
 // system cancel.
 #include "gui/MySprite.h"
-#include "GuiTestSupport.h"
+#include "guilib/Classes/gui/GuiTestSupport.h"
 #include "support/HeadlessTest.h"
 #include "support/ParamName.h"
 #include <ostream>

@@ -3,7 +3,7 @@
 // onShowTable visits the cells in use in order, taps reach the touch
 // callback, and the direction flags keep their opposite senses.
 #include "gui/vaqUITableView.h"
-#include "GuiTestSupport.h"
+#include "guilib/Classes/gui/GuiTestSupport.h"
 #include "support/HeadlessTest.h"
 #include <vector>
 #include "engine/nodes/Scene.h"

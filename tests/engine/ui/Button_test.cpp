@@ -1,6 +1,6 @@
 // The push button: which touches it claims, the events it reports, and the
 // pictures it shows, through the real dispatcher and read back as pixels.
-#include "engine/UiTestFrames.h"
+#include "engine/ui/UiTestFrames.h"
 #include "engine/nodes/Scene.h"
 #include "engine/ui/ScrollView.h"
 #include "support/HeadlessTest.h"

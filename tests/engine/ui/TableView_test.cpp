@@ -1,7 +1,7 @@
 // The table view and the scroll view under it: cells made on demand and
 // recycled while a scripted finger scrolls, taps on cells, scrolling switched
 // off, bounds, and clipping read back as pixels.
-#include "engine/UiTestFrames.h"
+#include "engine/ui/UiTestFrames.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"

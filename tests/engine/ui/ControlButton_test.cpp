@@ -1,6 +1,6 @@
 // The control button: per-state title nodes, the events a touch produces,
 // zoom on touch down and what it claims, through the real dispatcher.
-#include "engine/UiTestFrames.h"
+#include "engine/ui/UiTestFrames.h"
 #include "engine/nodes/Scene.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/ControlButton.h"

@@ -2,7 +2,7 @@
 // the press zoom read back as pixels, nothing fired while hidden, and the
 // reset when its scene goes away mid-press.
 #include "gui/vaqUIButton.h"
-#include "GuiTestSupport.h"
+#include "guilib/Classes/gui/GuiTestSupport.h"
 #include "support/HeadlessTest.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
