@@ -134,9 +134,9 @@ void MakeUpListItem::onSelectShow(bool show)
 void MakeUpListItem::onScaleShow(bool show)
 {
     if (!m_icon) return;
-    // A press feedback still scaling back would undo the highlight.
-    m_icon->stopAllActions();
-    m_icon->setScale(show ? 1.3f : 1.0f);
+    // A press under way (the finger that took this look out of the row) goes
+    // back to the highlight, not to the scale it started from.
+    m_icon->setScaleAtRest(show ? 1.3f : 1.0f);
 }
 
 void MakeUpListItem::onSelectClick(Ref* sender)

@@ -202,6 +202,13 @@ void MySprite::restoreOrigin()
     }
 }
 
+void MySprite::setScaleAtRest(float scale)
+{
+    stopAllActions();
+    _savedScale = scale;
+    setScale(scale);
+}
+
 void MySprite::activate(float)
 {
     // The release's scale-back may still be running; it ends here, at the

@@ -74,6 +74,9 @@ public:
     void setVisible(bool visible) override;
     // Undoes the press feedback; Shrink and Grow stop every action on the sprite first.
     void restoreOrigin();
+    // Sets the scale now and makes it the one a press's feedback goes back to,
+    // so an owner's scale (a list's highlight) outlives a press under way.
+    void setScaleAtRest(float scale);
     // Fires the click if still enabled (run by a one-shot timer 0.05 s after release).
     void activate(float delta);
 

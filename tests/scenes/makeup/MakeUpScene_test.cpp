@@ -388,6 +388,8 @@ TEST_F(MakeUpTest, TheChosenLookOfADragRowIsHighlightedAtOnce)
     EXPECT_NEAR(drawnWidth(item(true, 1)), 1.3f * plain, 0.5f) << "the lipstick just taken, the finger still on it";
     EXPECT_NEAR(drawnWidth(item(true, 2)), plain, 0.5f);
     move(lips - Vec2(0, kFingerToBrush));
+    wait(0.3);
+    EXPECT_NEAR(drawnWidth(item(true, 1)), 1.3f * plain, 0.5f) << "the finger gone from the row, rubbing the lips";
     up(lips - Vec2(0, kFingerToBrush));
     wait(0.3);
     // Eyeshadow starts with none chosen.
