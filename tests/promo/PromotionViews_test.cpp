@@ -200,6 +200,38 @@ TEST_F(PromotionViewsTest, TheBackKeyOpensOneExitDialogWhoseClickCarriesItsIndex
     EXPECT_TRUE(choose->getIsDialogEnd());
 }
 
+// Whichever of the three promotions the dialog draws, its picture opens that
+// game's store page (a seed picks the promotion; thirty seeds bring up all three).
+TEST_F(PromotionViewsTest, EachOfTheThreePicturesOpensItsOwnGamesStorePage)
+{
+    launch();
+    ASSERT_TRUE(runUntilScene("ChooseScene"));
+    advance(3.0);
+    struct Unfix {
+        ~Unfix() { vaq_SetRandomSeed(std::nullopt); }
+    } unfix;
+    const char* const packages[] = {"", "com.pellmark.Vantowe", "com.pellmark.Quillbrook", "com.pellmark.Tansyfield"};
+    std::set<int> opened;
+    for (long k = 1; k <= 30 && opened.size() < 3; ++k) {
+        vaq_SetRandomSeed(k * 7919);
+        key(EventKeyboard::KeyCode::KEY_BACK);
+        step();
+        auto* dialog = onStage<ExitDialog>();
+        ASSERT_NE(dialog, nullptr) << "seed " << k * 7919;
+        const int index = dialog->getPromotionIndex();
+        ASSERT_GE(index, 1);
+        ASSERT_LE(index, 3);
+        const size_t before = countTrace("toolkit", {"doOpenStoreUrl", packages[index]});
+        tapButton(dialog->getContainer());
+        EXPECT_EQ(countTrace("toolkit", {"doOpenStoreUrl", packages[index]}), before + 1) << "picture " << index;
+        opened.insert(index);
+        dialog->onBack();
+        step();
+        ASSERT_EQ(onStage<ExitDialog>(), nullptr);
+    }
+    EXPECT_EQ(opened, (std::set<int>{1, 2, 3}));
+}
+
 // With the seed fixed, every opening of the dialog draws the same promotion,
 // and the seed is what decides it: a replayed run shows the same picture.
 TEST_F(PromotionViewsTest, AFixedSeedDecidesThePromotionTheDialogShows)
