@@ -215,10 +215,10 @@ bool CMyGamesManager::_downItemByInfo(sGamesInfo* info, int type)
     return true;
 }
 
-void CMyGamesManager::_onFileDownFinished(Ref* sender)
+sGamesInfo* CMyGamesManager::_takeBackDownload(Ref* sender)
 {
     auto* down = dynamic_cast<CFileDown*>(sender);
-    if (!down || std::find(m_downloads.begin(), m_downloads.end(), down) == m_downloads.end()) return;
+    if (!down || std::find(m_downloads.begin(), m_downloads.end(), down) == m_downloads.end()) return nullptr;
     sGamesInfo* info = down->getInfo();
     down->setInfo(nullptr);
     // The downloader stays alive until its own call has returned (it holds itself till then).
@@ -226,6 +226,12 @@ void CMyGamesManager::_onFileDownFinished(Ref* sender)
     down->setFinishedCallback(nullptr);
     down->setErrorCallback(nullptr);
     down->release();
+    return info;
+}
+
+void CMyGamesManager::_onFileDownFinished(Ref* sender)
+{
+    sGamesInfo* info = _takeBackDownload(sender);
     if (!info) return;
     // Every chain waiting for this file goes on: its own entry, or one that waited for this download.
     std::vector<int> resumed;
@@ -246,14 +252,7 @@ void CMyGamesManager::_onFileDownFinished(Ref* sender)
 
 void CMyGamesManager::_onFileDownFailed(Ref* sender)
 {
-    auto* down = dynamic_cast<CFileDown*>(sender);
-    if (!down || std::find(m_downloads.begin(), m_downloads.end(), down) == m_downloads.end()) return;
-    sGamesInfo* info = down->getInfo();
-    down->setInfo(nullptr);
-    m_downloads.remove(down);
-    down->setFinishedCallback(nullptr);
-    down->setErrorCallback(nullptr);
-    down->release();
+    sGamesInfo* info = _takeBackDownload(sender);
     if (!info) return;
     // The chains waiting for this file stop; their pending entries stay pending.
     for (auto it = m_current.begin(); it != m_current.end();) {

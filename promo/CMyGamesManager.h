@@ -91,6 +91,9 @@ private:
     void _downGamesInfo(int type);
     // True when the chain now waits for a download of the entry's icon.
     bool _downItemByInfo(sGamesInfo* info, int type);
+    // Lets go of a download of ours that has ended; its entry, or null when
+    // the sender is not ours or carried none.
+    sGamesInfo* _takeBackDownload(eng::Ref* sender);
     void _onFileDownFinished(eng::Ref* sender);
     void _onFileDownFailed(eng::Ref* sender);
     CFileDown* downloadOf(const sGamesInfo* info) const;
