@@ -54,6 +54,8 @@ void Audio::playMusic(const std::string& path, bool loop)
     engine->playBackgroundMusic(path, loop);
 }
 
+void Audio::prepare() { SimpleAudioEngine::getInstance()->prepareDevice(); }
+
 void Audio::pauseBackgroundMusic() { SimpleAudioEngine::getInstance()->pauseBackgroundMusic(); }
 
 void Audio::resumeBackgroundMusic()

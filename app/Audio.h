@@ -31,6 +31,8 @@ public:
     // With music on: stops what played and starts `path` from its beginning
     // (also when it is the same file), looping when asked. With music off: nothing.
     void playMusic(const std::string& path, bool loop);
+    // Music or effects come soon: the engine readies its sound device meanwhile.
+    void prepare();
     // Pauses whatever the switch says.
     void pauseBackgroundMusic();
     // Resumes at the paused position, only with music on.

@@ -218,8 +218,14 @@ double loadingSceneSeconds()
     auto start = std::chrono::steady_clock::now();
     director->replaceScene(LoadingScene::create());
     while (director->getRunningSceneClassName() != "ChooseScene" &&
-           std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+        const auto f0 = std::chrono::steady_clock::now();
         director->mainLoop(1 / 60.f);
+        if (std::getenv("SALON_BENCH_VERBOSE"))
+            fprintf(stderr, "frame at %.2f ms took %.2f ms (%s)\n", std::chrono::duration<double, std::milli>(f0 - start).count(),
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0).count(),
+                    director->getRunningSceneClassName().c_str());
+    }
     glFinish();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

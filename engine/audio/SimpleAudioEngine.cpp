@@ -1,5 +1,6 @@
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/audio/internal/MixerAudioBackend.h"
+#include "engine/audio/internal/MixerLibrary.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/audio/internal/SilentAudioBackend.h"
 #include "engine/base/AssetPacks.h"
@@ -47,6 +48,12 @@ void SimpleAudioEngine::setBackend(std::unique_ptr<AudioBackend> backend)
 }
 
 AudioBackend* SimpleAudioEngine::getBackend() { return backend(); }
+
+void SimpleAudioEngine::prepareDevice()
+{
+    if (_backend || !g_useDevice) return;
+    MixerLibrary::loadInBackground();
+}
 
 void SimpleAudioEngine::setUseAudioDevice(bool use) { g_useDevice = use; }
 

@@ -36,6 +36,11 @@ public:
     // on the default device. Read when the default backend is made; one already
     // in use stays. Any engine, also one made after an end().
     static void setUseAudioDevice(bool use);
+    // Sound is coming soon (the music at the end of the loading): the
+    // mixer's library starts loading on another thread, so the first sound
+    // does not stall a frame for it. Nothing when no device will be used or
+    // one is open already.
+    void prepareDevice();
 
     // Starts `path` from its beginning as the background music (replacing what
     // played, restarting it if it is the same file); `loop` repeats it. A file

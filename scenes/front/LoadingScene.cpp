@@ -83,6 +83,11 @@ void LoadingScene::initView()
     auto* layer = LayerColor::create(Color4B(255, 255, 255, 255));
     layer->setName("containlayer");
     addChild(layer);
+    // The loads start before anything else is built, so the loaders begin at once.
+    const bool loading = _waitingFor.empty();
+    if (loading) startLoads();
+    // The music starts when the loading ends.
+    Audio::getInstance()->prepare();
 
     Size win = Director::getInstance()->getWinSize();
     auto* logo = Sprite::create("logo.png");
@@ -101,17 +106,7 @@ void LoadingScene::initView()
         layer->addChild(tint);
     }
 
-    if (_waitingFor.empty()) {
-        loadSheets();
-        // The selection's own pictures decode alongside (not counted: the
-        // selection takes them from the cache, or waits for the one on its way).
-        auto* cache = Director::getInstance()->getTextureCache();
-        cache->addImagesAsync(std::vector<std::string>(std::begin(ChooseScene::kPictures), std::end(ChooseScene::kPictures)),
-                              nullptr);
-        // Kept when the scenes that use them are left: every new game comes back to the selection.
-        for (const char* p : ChooseScene::kPictures) cache->keepTexture(p);
-        return;
-    }
+    if (loading) return;
     // Kept alive until its pack arrives: the director holds it only while it runs.
     retain();
     auto& packs = AssetPacks::instance();
@@ -120,6 +115,18 @@ void LoadingScene::initView()
         loadSheets();
         release();
     });
+}
+
+void LoadingScene::startLoads()
+{
+    loadSheets();
+    // The selection's own pictures decode alongside (not counted: the
+    // selection takes them from the cache, or waits for the one on its way).
+    auto* cache = Director::getInstance()->getTextureCache();
+    cache->addImagesAsync(std::vector<std::string>(std::begin(ChooseScene::kPictures), std::end(ChooseScene::kPictures)),
+                          nullptr);
+    // Kept when the scenes that use them are left: every new game comes back to the selection.
+    for (const char* p : ChooseScene::kPictures) cache->keepTexture(p);
 }
 
 void LoadingScene::loadSheets()

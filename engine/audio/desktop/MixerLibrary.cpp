@@ -26,4 +26,6 @@ const MixerLibrary* MixerLibrary::get(std::string* error) { return library().get
 
 void MixerLibrary::setFile(const std::string& file) { library().setFile(file); }
 
+void MixerLibrary::loadInBackground() { library().loadInBackground(); }
+
 } // namespace eng

@@ -53,6 +53,8 @@ struct MixerLibrary {
     // The file get() loads from now on; empty restores kFile. Tests name a
     // missing file to reach the silent fallback.
     static void setFile(const std::string& file);
+    // Starts loading the table on another thread (nothing where it is linked in).
+    static void loadInBackground();
     static constexpr const char* kFile = "libSDL2_mixer-2.0.so.0";
 };
 

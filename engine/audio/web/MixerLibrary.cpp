@@ -17,4 +17,6 @@ const MixerLibrary* MixerLibrary::get(std::string*)
 
 void MixerLibrary::setFile(const std::string&) {}
 
+void MixerLibrary::loadInBackground() {}
+
 } // namespace eng

@@ -27,6 +27,10 @@ LazyLibrary<CurlLibrary>& library()
 
 const CurlLibrary* CurlLibrary::get(std::string* error) { return library().get(error); }
 
+const CurlLibrary* CurlLibrary::get(const std::string& file, std::string* error) { return library().get(file, error); }
+
+std::string CurlLibrary::currentFile() { return library().file(); }
+
 void CurlLibrary::setFile(const std::string& file) { library().setFile(file); }
 
 } // namespace eng

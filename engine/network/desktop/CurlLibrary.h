@@ -42,6 +42,10 @@ struct CurlLibrary {
     // its functions is missing, with the reason in `error` (the same reason
     // on every later call: the load is not retried).
     static const CurlLibrary* get(std::string* error = nullptr);
+    // The same for `file`, a name currentFile() gave: the HTTP client picks
+    // the file when it is made and loads it on its own thread.
+    static const CurlLibrary* get(const std::string& file, std::string* error);
+    static std::string currentFile();
     // The file get() loads from now on; empty restores kFile. Tests name a
     // missing file to reach the game's fallbacks.
     static void setFile(const std::string& file);

@@ -187,16 +187,20 @@ struct HttpClient::Core : HttpWaitingRequests {
     unsigned long long nextId = 1;
     std::weak_ptr<Core> self;
 
-    // Shared with the worker.
+    // Shared with the worker, which loads libcurl (tens of milliseconds of
+    // dynamic linking the frames need not wait for): until it is `ready`,
+    // requests queue; once ready without a multi, each fails at once.
     std::mutex mutex;
     std::deque<std::unique_ptr<Transfer>> incoming;
-    bool stopping = false;
+    bool stopping = false, ready = false;
     const CurlLibrary* curl = nullptr; // null when libcurl could not be loaded
     CURLM* multi = nullptr;
     std::thread worker;
     std::string unavailable = "libcurl is unavailable"; // the error of every request when there is no multi
 
-    void run();
+    void run(const std::string& file);
+    // Worker: loads libcurl from `file`; false (every queued request failed) without it.
+    bool load(const std::string& file);
     void post(unsigned long long id, MainThreadQueue::Ticket ticket, Outcome outcome);
     void shutdown();
 };
@@ -210,8 +214,36 @@ void HttpClient::Core::post(unsigned long long id, MainThreadQueue::Ticket ticke
     ticket.end();
 }
 
-void HttpClient::Core::run()
+bool HttpClient::Core::load(const std::string& file)
 {
+    std::string error;
+    const CurlLibrary* lib = CurlLibrary::get(file, &error);
+    CURLM* m = lib ? lib->multi_init() : nullptr;
+    std::deque<std::unique_ptr<Transfer>> refused;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        curl = lib;
+        multi = m;
+        ready = true;
+        if (!lib)
+            unavailable = "libcurl is unavailable (" + error + ")";
+        else if (!m)
+            unavailable = "libcurl could not create its transfer engine (out of memory?)";
+        if (!m) refused.swap(incoming);
+    }
+    if (m) return true;
+    log("http: %s; every request will fail", unavailable.c_str());
+    for (auto& t : refused) {
+        Outcome o;
+        o.error = unavailable;
+        post(t->id, std::move(t->ticket), std::move(o));
+    }
+    return false;
+}
+
+void HttpClient::Core::run(const std::string& file)
+{
+    if (!load(file)) return;
     std::map<CURL*, std::unique_ptr<Transfer>> active;
     for (;;) {
         std::deque<std::unique_ptr<Transfer>> fresh;
@@ -260,11 +292,13 @@ void HttpClient::Core::shutdown()
 {
     owner = nullptr;
     if (worker.joinable()) {
+        CURLM* polling = nullptr;
         {
             std::lock_guard<std::mutex> lock(mutex);
             stopping = true;
+            polling = multi; // still loading: it sees `stopping` before it first polls
         }
-        curl->multi_wakeup(multi);
+        if (polling) curl->multi_wakeup(polling);
         worker.join();
     }
     if (multi) curl->multi_cleanup(multi);
@@ -276,18 +310,8 @@ HttpClient::HttpClient() : _core(std::make_shared<Core>())
 {
     _core->owner = this;
     _core->self = _core;
-    std::string error;
-    _core->curl = CurlLibrary::get(&error);
-    if (!_core->curl) {
-        _core->unavailable = "libcurl is unavailable (" + error + ")";
-        log("http: %s; every request will fail", _core->unavailable.c_str());
-        return;
-    }
-    _core->multi = _core->curl->multi_init();
-    if (_core->multi)
-        _core->worker = std::thread([core = _core.get()] { core->run(); });
-    else
-        log("http: libcurl could not create its transfer engine (out of memory?); every request will fail");
+    // The library file is the one chosen now, though it opens on the worker.
+    _core->worker = std::thread([core = _core.get(), file = CurlLibrary::currentFile()] { core->run(file); });
 }
 
 HttpClient::~HttpClient()
@@ -313,17 +337,19 @@ void HttpClient::send(HttpRequest* request)
     _core->waiting[t->id] = request;
 
     t->ticket = MainThreadQueue::instance().countNetworkWork();
-    if (!_core->multi) {
-        Outcome o;
-        o.error = _core->unavailable;
-        _core->post(t->id, std::move(t->ticket), std::move(o));
-        return;
-    }
+    CURLM* polling = nullptr;
     {
         std::lock_guard<std::mutex> lock(_core->mutex);
+        if (_core->ready && !_core->multi) {
+            Outcome o;
+            o.error = _core->unavailable;
+            _core->post(t->id, std::move(t->ticket), std::move(o));
+            return;
+        }
         _core->incoming.push_back(std::move(t));
+        polling = _core->multi; // null while libcurl loads: the worker finds the request when it starts
     }
-    _core->curl->multi_wakeup(_core->multi);
+    if (polling) _core->curl->multi_wakeup(polling);
 }
 
 } // namespace eng

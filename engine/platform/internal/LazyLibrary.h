@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace eng {
 
@@ -27,10 +28,27 @@ public:
     const Table* get(std::string* error)
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        auto it = _loaded.find(_file);
-        if (it == _loaded.end()) it = _loaded.emplace(_file, load(_file)).first;
-        if (!it->second.table && error) *error = it->second.error;
-        return it->second.table.get();
+        return getLocked(_file, error);
+    }
+    // The table of `file` (what file() said earlier: a load begun on one
+    // thread and finished on another opens the file chosen when it began).
+    const Table* get(const std::string& file, std::string* error)
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return getLocked(file, error);
+    }
+    // Loads the file get() would, on a thread of its own: a later get() takes
+    // the table at once, or waits for the load to end (dynamic linking of a
+    // library with many dependencies takes milliseconds a frame can spare).
+    void loadInBackground()
+    {
+        std::thread([this, f = file()] { get(f, nullptr); }).detach(); // this is never destroyed
+    }
+    // The file get() loads now.
+    std::string file()
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return _file;
     }
     // The file get() loads from now on; empty restores the default.
     void setFile(const std::string& file)
@@ -44,6 +62,13 @@ private:
         std::unique_ptr<Table> table; // null: the load failed for `error`
         std::string error;
     };
+    const Table* getLocked(const std::string& file, std::string* error)
+    {
+        auto it = _loaded.find(file);
+        if (it == _loaded.end()) it = _loaded.emplace(file, load(file)).first;
+        if (!it->second.table && error) *error = it->second.error;
+        return it->second.table.get();
+    }
     Loaded load(const std::string& file) const
     {
         Loaded out;
