@@ -42,10 +42,16 @@ struct CurlLibrary {
     // its functions is missing, with the reason in `error` (the same reason
     // on every later call: the load is not retried).
     static const CurlLibrary* get(std::string* error = nullptr);
-    // The same for `file`, a name currentFile() gave: the HTTP client picks
-    // the file when it is made and loads it on its own thread.
+    // The same for `file`, a name currentFile() gave.
     static const CurlLibrary* get(const std::string& file, std::string* error);
     static std::string currentFile();
+    // get() in its two steps, for a client that links the library on a
+    // thread of its own: open() only finds the functions (dynamic linking,
+    // which the process's exit waits for: safe on any thread); setUp() runs
+    // libcurl's global set-up once per library, on the main thread (the TLS
+    // libraries it starts must not be half set up when the process exits).
+    static const CurlLibrary* open(const std::string& file, std::string* error);
+    static bool setUp(const CurlLibrary* table, const std::string& file, std::string* error);
     // The file get() loads from now on; empty restores kFile. Tests name a
     // missing file to reach the game's fallbacks.
     static void setFile(const std::string& file);

@@ -5,6 +5,7 @@
 #include "engine/base/Trace.h"
 #include "engine/network/desktop/CurlLibrary.h"
 #include <algorithm>
+#include <condition_variable>
 #include <cctype>
 #include <deque>
 #include <map>
@@ -187,10 +188,12 @@ struct HttpClient::Core : HttpWaitingRequests {
     unsigned long long nextId = 1;
     std::weak_ptr<Core> self;
 
-    // Shared with the worker, which loads libcurl (tens of milliseconds of
-    // dynamic linking the frames need not wait for): until it is `ready`,
-    // requests queue; once ready without a multi, each fails at once.
+    // Shared with the worker, which links libcurl (milliseconds of dynamic
+    // linking the frames need not wait for) and then has the main thread set
+    // it up: until it is `ready`, requests queue; once ready without a multi,
+    // each fails at once.
     std::mutex mutex;
+    std::condition_variable setUp;
     std::deque<std::unique_ptr<Transfer>> incoming;
     bool stopping = false, ready = false;
     const CurlLibrary* curl = nullptr; // null when libcurl could not be loaded
@@ -199,8 +202,13 @@ struct HttpClient::Core : HttpWaitingRequests {
     std::string unavailable = "libcurl is unavailable"; // the error of every request when there is no multi
 
     void run(const std::string& file);
-    // Worker: loads libcurl from `file`; false (every queued request failed) without it.
+    // Worker: links libcurl from `file` and waits for the main thread's set-up;
+    // false (every queued request failed) without it, or when stopping.
     bool load(const std::string& file);
+    // Main thread: libcurl's global set-up and the transfer engine, for the worker.
+    void setUpOnMainThread(const CurlLibrary* lib, const std::string& file);
+    // Logs why and fails each of `refused` with `unavailable` (set by then).
+    void refuse(std::deque<std::unique_ptr<Transfer>>& refused);
     void post(unsigned long long id, MainThreadQueue::Ticket ticket, Outcome outcome);
     void shutdown();
 };
@@ -214,31 +222,59 @@ void HttpClient::Core::post(unsigned long long id, MainThreadQueue::Ticket ticke
     ticket.end();
 }
 
-bool HttpClient::Core::load(const std::string& file)
+void HttpClient::Core::refuse(std::deque<std::unique_ptr<Transfer>>& refused)
 {
-    std::string error;
-    const CurlLibrary* lib = CurlLibrary::get(file, &error);
-    CURLM* m = lib ? lib->multi_init() : nullptr;
-    std::deque<std::unique_ptr<Transfer>> refused;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        curl = lib;
-        multi = m;
-        ready = true;
-        if (!lib)
-            unavailable = "libcurl is unavailable (" + error + ")";
-        else if (!m)
-            unavailable = "libcurl could not create its transfer engine (out of memory?)";
-        if (!m) refused.swap(incoming);
-    }
-    if (m) return true;
     log("http: %s; every request will fail", unavailable.c_str());
     for (auto& t : refused) {
         Outcome o;
         o.error = unavailable;
         post(t->id, std::move(t->ticket), std::move(o));
     }
-    return false;
+}
+
+bool HttpClient::Core::load(const std::string& file)
+{
+    std::string error;
+    const CurlLibrary* lib = CurlLibrary::open(file, &error);
+    if (!lib) {
+        std::deque<std::unique_ptr<Transfer>> refused;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            unavailable = "libcurl is unavailable (" + error + ")";
+            ready = true;
+            refused.swap(incoming);
+        }
+        refuse(refused);
+        return false;
+    }
+    // Early: a frame waiting for this client's replies runs it while it waits.
+    MainThreadQueue::instance().postEarly([weak = self, lib, file] {
+        if (auto core = weak.lock()) core->setUpOnMainThread(lib, file);
+    });
+    std::unique_lock<std::mutex> lock(mutex);
+    setUp.wait(lock, [this] { return ready || stopping; });
+    return multi != nullptr && !stopping;
+}
+
+void HttpClient::Core::setUpOnMainThread(const CurlLibrary* lib, const std::string& file)
+{
+    std::string error;
+    const bool sound = CurlLibrary::setUp(lib, file, &error);
+    CURLM* m = sound ? lib->multi_init() : nullptr;
+    std::deque<std::unique_ptr<Transfer>> refused;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        curl = lib;
+        multi = m;
+        ready = true;
+        if (!sound)
+            unavailable = "libcurl is unavailable (" + error + ")";
+        else if (!m)
+            unavailable = "libcurl could not create its transfer engine (out of memory?)";
+        if (!m) refused.swap(incoming);
+    }
+    setUp.notify_all();
+    if (!m) refuse(refused);
 }
 
 void HttpClient::Core::run(const std::string& file)
@@ -296,8 +332,9 @@ void HttpClient::Core::shutdown()
         {
             std::lock_guard<std::mutex> lock(mutex);
             stopping = true;
-            polling = multi; // still loading: it sees `stopping` before it first polls
+            polling = multi; // still linking or set up: it sees `stopping` before it first polls
         }
+        setUp.notify_all();
         if (polling) curl->multi_wakeup(polling);
         worker.join();
     }

@@ -311,3 +311,25 @@ TEST_F(HttpClientTest, DestroyingTheClientAbandonsTransfersAndRunsNoCallback)
 }
 
 } // namespace
+
+// A game may quit while its client is still linking libcurl, a few
+// milliseconds after launch: the process's exit waits for the linking and
+// never meets libcurl's TLS libraries half set up on another thread. Each
+// run is a fresh process of this binary, so libcurl is not loaded yet, and it
+// ends the moment its first request is queued.
+TEST(HttpClientExitTest, AGameQuittingAsItsFirstRequestGoesOutExitsCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process: nothing linked yet
+    for (int run = 0; run < 12; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EXIT(
+            {
+                auto* request = new HttpRequest();
+                request->setUrl("http://127.0.0.1:9/");
+                HttpClient::getInstance()->send(request);
+                request->release();
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+}
