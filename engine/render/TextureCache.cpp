@@ -530,24 +530,26 @@ void TextureCache::makeStorageAhead()
     });
 }
 
+bool TextureCache::takeDecoded(Load& load, Decoded& out)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (load.state == Load::Taken) return false;
+    load.state = Load::Taken;
+    out.image = std::move(load.image);
+    out.strips.swap(load.strips);
+    out.streamed = load.streamed;
+    out.broken = load.broken;
+    load.spare.clear();
+    out.width = load.width, out.height = load.height;
+    return true;
+}
+
 void TextureCache::finish(const std::shared_ptr<Load>& load)
 {
     if (load->whole) return finishBand(load);
-    std::unique_ptr<Image> image;
-    std::vector<Load::Strip> strips;
-    bool streamed = false, broken = false;
-    int w = 0, h = 0;
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        if (load->state == Load::Taken) return; // a synchronous load finished it
-        load->state = Load::Taken;
-        image = std::move(load->image);
-        strips.swap(load->strips);
-        streamed = load->streamed;
-        broken = load->broken;
-        load->spare.clear();
-        w = load->width, h = load->height;
-    }
+    Decoded decoded;
+    if (!takeDecoded(*load, decoded)) return; // a synchronous load finished it
+    auto& [image, strips, streamed, broken, w, h] = decoded;
     RefPtr<Texture2D> tex(getTextureForKey(load->key));
     if (streamed && !broken) copyStrips(*load, w, h, strips);
     RefPtr<Texture2D> filled = std::move(load->texture); // the GL thread lets go of it, whatever the outcome
@@ -577,21 +579,9 @@ void TextureCache::finish(const std::shared_ptr<Load>& load)
 
 void TextureCache::finishBand(const std::shared_ptr<Load>& band)
 {
-    std::unique_ptr<Image> image;
-    std::vector<Load::Strip> strips;
-    bool streamed = false, broken = false;
-    int w = 0, h = 0;
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        if (band->state == Load::Taken) return;
-        band->state = Load::Taken;
-        image = std::move(band->image);
-        strips.swap(band->strips);
-        streamed = band->streamed;
-        broken = band->broken;
-        band->spare.clear();
-        w = band->width, h = band->height;
-    }
+    Decoded decoded;
+    if (!takeDecoded(*band, decoded)) return;
+    auto& [image, strips, streamed, broken, w, h] = decoded;
     std::shared_ptr<Load> whole = band->whole;
     if (streamed && !broken) {
         copyStrips(*band, w, h, strips);

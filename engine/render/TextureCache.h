@@ -6,6 +6,10 @@
 // A PNG of the common kinds goes in strips: the main thread makes its
 // texture's storage as soon as its header is read and copies each strip in as
 // the loader hands it over, so no full-size copy of the picture is ever made.
+// Rejected: making the storage on a thread with a context of its own. On the
+// software renderer contexts that share textures take one lock for texture
+// work, and faulting the storage's pages in there slowed the loaders as much
+// as it spared the main thread.
 // A file that is missing or does not decode completes with a null texture
 // (and a log line), so a caller counting completions never waits forever.
 //
@@ -131,6 +135,16 @@ private:
     // Null when it cannot be loaded that way (size unknown, a band missing).
     std::shared_ptr<Load> startLoad(const std::string& filename, bool deferred = false);
     void finishBand(const std::shared_ptr<Load>& band);
+    // What a decoded load hands the main thread as it finishes.
+    struct Decoded {
+        std::unique_ptr<Image> image;
+        std::vector<Load::Strip> strips;
+        bool streamed = false, broken = false;
+        int width = 0, height = 0;
+    };
+    // Main thread: takes `load` over (it is Taken from now on) with what its
+    // loader left in it; false when a synchronous load took it already.
+    bool takeDecoded(Load& load, Decoded& out);
     void finishWhole(const std::shared_ptr<Load>& whole);
     // Main thread: the callbacks waiting for `key` now run in a later job.
     void postCompletion(const std::string& key, RefPtr<Texture2D> tex);
