@@ -43,9 +43,9 @@ public:
 
 private:
     LoadingScene() = default;
-    // Starts the loads of the sheets whose files are here and not yet loaded.
     // The sheets and the selection's pictures, on the loaders.
     void startLoads();
+    // Starts the loads of the sheets whose files are here and not yet loaded.
     void loadSheets();
     int _loaded = 0;
     int _requested = 11;
