@@ -215,6 +215,16 @@ bool GameRunner::runCommand(const ScriptCommand& c)
     }
     case K::Background: _app->applicationDidEnterBackground(); return frame();
     case K::Foreground: _app->applicationWillEnterForeground(); return frame();
+    case K::LowMemory:
+        if (dynamic_cast<GLViewSDL*>(_view)) {
+            // The window's own way: the system's signal, read by the next frame's events.
+            SDL_Event signal{};
+            signal.type = SDL_APP_LOWMEMORY;
+            SDL_PushEvent(&signal);
+        } else {
+            GLView::handleLowMemory();
+        }
+        return frame();
     case K::Shot:
         if (!_view->saveScreenshot(c.text)) {
             fprintf(stderr, "salon: script line %d: cannot write '%s'\n", c.line, c.text.c_str());

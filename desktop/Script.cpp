@@ -86,6 +86,10 @@ bool Script::parse(const std::string& text, std::string& error)
             c.kind = word == "background" ? ScriptCommand::Kind::Background : ScriptCommand::Kind::Foreground;
             ok = atEnd(in);
             want = word;
+        } else if (word == "lowmemory") {
+            c.kind = ScriptCommand::Kind::LowMemory;
+            ok = atEnd(in);
+            want = word;
         } else if (word == "shot" || word == "until") {
             c.kind = word == "shot" ? ScriptCommand::Kind::Shot : ScriptCommand::Kind::Until;
             ok = bool(in >> c.text) && atEnd(in);

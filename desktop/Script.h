@@ -9,7 +9,7 @@
 #include <vector>
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Drag, Down, Move, Up, KeyBack, KeyMenu, Background, Foreground, Shot, Until };
+    enum class Kind { Wait, Tap, Drag, Down, Move, Up, KeyBack, KeyMenu, Background, Foreground, LowMemory, Shot, Until };
     Kind kind;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     double seconds = 0;

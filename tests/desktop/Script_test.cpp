@@ -17,12 +17,12 @@ TEST(ScriptTest, ParsesEveryCommandAndSkipsCommentsAndBlanks)
                         "tap 10 20   # trailing comment\n"
                         "drag 1 2 3 4 0.5\n"
                         "down 5 6\nmove 7 8\nup 9 10\n"
-                        "key back\nkey menu\nbackground\nforeground\n"
+                        "key back\nkey menu\nbackground\nforeground\nlowmemory\n"
                         "shot out/a.png\nuntil ChooseScene\n",
                         error))
         << error;
     const auto& c = s.commands();
-    ASSERT_EQ(c.size(), 12u);
+    ASSERT_EQ(c.size(), 13u);
     EXPECT_EQ(c[0].kind, K::Wait);
     EXPECT_DOUBLE_EQ(c[0].seconds, 1.5);
     EXPECT_EQ(c[0].line, 2);
@@ -34,9 +34,10 @@ TEST(ScriptTest, ParsesEveryCommandAndSkipsCommentsAndBlanks)
     EXPECT_DOUBLE_EQ(c[2].seconds, 0.5);
     EXPECT_EQ(c[6].kind, K::KeyBack);
     EXPECT_EQ(c[7].kind, K::KeyMenu);
-    EXPECT_EQ(c[10].text, "out/a.png");
-    EXPECT_EQ(c[11].kind, K::Until);
-    EXPECT_EQ(c[11].text, "ChooseScene");
+    EXPECT_EQ(c[10].kind, K::LowMemory);
+    EXPECT_EQ(c[11].text, "out/a.png");
+    EXPECT_EQ(c[12].kind, K::Until);
+    EXPECT_EQ(c[12].text, "ChooseScene");
 }
 
 TEST(ScriptTest, ABadLineIsReportedWithItsNumber)
@@ -45,7 +46,7 @@ TEST(ScriptTest, ABadLineIsReportedWithItsNumber)
         {"wait 1\nfly 3 4\n", "line 2"},       {"tap 1\n", "line 1"},         {"tap 1 2 3\n", "line 1"},
         {"wait -1\n", "line 1"},               {"drag 1 2 3 4\n", "line 1"},  {"key home\n", "line 1"},
         {"wait 1\n\nshot picture.jpg\n", "line 3"}, {"until\n", "line 1"},    {"tap x 2\n", "line 1"},
-        {"background now\n", "line 1"},
+        {"background now\n", "line 1"},     {"lowmemory 1\n", "line 1"},
         // Numbers that are not finite, negative where a time is, or absurdly large.
         {"wait 1e39\n", "line 1"},            {"wait nan\n", "line 1"},     {"wait inf\n", "line 1"},
         {"wait 86401\n", "line 1"},           {"tap 1e7 0\n", "line 1"},    {"drag 0 0 1 1 -1\n", "line 1"},
