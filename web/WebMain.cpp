@@ -97,8 +97,15 @@ EMSCRIPTEN_KEEPALIVE void salon_start()
     g_view->retain();
     toolkit::WebToolkit::install();
     GameApplication* app = g_app.get();
-    g_view->onEnterBackground = [app] { app->applicationDidEnterBackground(); };
-    g_view->onEnterForeground = [app] { app->applicationWillEnterForeground(); };
+    // The page sees whether the game waits in the background (tests read it).
+    g_view->onEnterBackground = [app] {
+        app->applicationDidEnterBackground();
+        EM_ASM({ Module.salonPaused = true; });
+    };
+    g_view->onEnterForeground = [app] {
+        app->applicationWillEnterForeground();
+        EM_ASM({ Module.salonPaused = false; });
+    };
     auto* director = Director::getInstance();
     director->setOpenGLView(g_view);
     // Back-key presses the game received, for the browser tests.

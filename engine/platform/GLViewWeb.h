@@ -3,7 +3,9 @@
 // fills the window at the device's pixel ratio and follows its size; the mouse
 // and each finger on the glass are touches; Escape, Backspace and the
 // browser's back button are the back key, F1 the menu key; a hidden page sends
-// the game to the background and a shown one brings it back.
+// the game to the background and a shown one brings it back. So does the
+// page's prompt to turn the phone upright (its element "#turn", shown by the
+// page's own rule): the game waits behind it, its music paused.
 //
 // Input arrives between frames from the browser; it is queued and handed on at
 // the start of the next frame (pollEvents), as the desktop window does.
@@ -36,6 +38,10 @@ private:
     bool followCanvasSize();
     void installCallbacks();
     void setCallbacks(bool on);
+    // The game goes to the background while the page is hidden or asks for
+    // the phone upright, and comes back once neither holds.
+    void setAway(bool hidden, bool turned);
+    bool _hidden = false, _turned = false, _promptLookedAt = false;
     std::string _selector;
     int _context = 0;
     std::vector<std::function<void()>> _afterFrame;

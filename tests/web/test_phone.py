@@ -294,13 +294,16 @@ class PhonePageTest(PhoneCase):
         self.assertEqual(Image.open(io.BytesIO(shot)).size, (390 * 3, 844 * 3))
         self.assertEqual(bands(shot), 0)
 
-        # Sideways: the page asks for the phone upright.
+        # Sideways: the page asks for the phone upright, and the game waits behind it.
+        self.assertFalse(b.eval("!!Module.salonPaused"))
         b.set_viewport(844, 390, 3)
         b.pump(0.5)
         self.assertEqual(b.eval("getComputedStyle(document.getElementById('turn')).display"), "flex")
+        self.assertTrue(b.eval("!!Module.salonPaused"), "the game plays on behind the prompt")
         b.set_viewport(*PHONE)
         b.pump(0.5)
         self.assertEqual(b.eval("getComputedStyle(document.getElementById('turn')).display"), "none")
+        self.assertFalse(b.eval("!!Module.salonPaused"), "the game did not come back upright")
         shot = b.capture()
         keep(shot, "phone-back-upright.png")
         self.assertEqual(bands(shot), 0)
@@ -323,6 +326,7 @@ class PhonePageTest(PhoneCase):
         b.set_viewport(1280, 800, 1)
         b.pump(0.5)
         self.assertEqual(b.eval("getComputedStyle(document.getElementById('turn')).display"), "none")
+        self.assertFalse(b.eval("!!Module.salonPaused"))
         self.assertNoConsoleErrors(b)
 
     def test_the_full_cjk_font_comes_only_for_a_character_the_games_texts_lack(self):

@@ -199,12 +199,38 @@ void GLViewWeb::backButton()
     _input->items.push_back(press);
 }
 
+namespace {
+// Whether the page shows its prompt to turn the phone upright (the page's rule decides when).
+bool turnPromptShown()
+{
+    return EM_ASM_INT({
+               var turn = document.getElementById("turn");
+               return turn && getComputedStyle(turn).display != "none" ? 1 : 0;
+           }) != 0;
+}
+} // namespace
+
+void GLViewWeb::setAway(bool hidden, bool turned)
+{
+    const bool wasAway = _hidden || _turned, away = hidden || turned;
+    const bool newlyHidden = hidden && !_hidden;
+    _hidden = hidden;
+    _turned = turned;
+    if (away && !wasAway && onEnterBackground) onEnterBackground();
+    // A hidden page may be the next the browser drops: hold only what is on screen.
+    if (newlyHidden) handleLowMemory();
+    if (!away && wasAway && onEnterForeground) onEnterForeground();
+}
+
 void GLViewWeb::pollEvents()
 {
-    if (followCanvasSize()) {
+    // The prompt comes and goes with the page's shape: looked at when that changes, and at the start.
+    if (followCanvasSize() || !_promptLookedAt) {
+        _promptLookedAt = true;
         int w = 0, h = 0;
         emscripten_get_canvas_element_size(_selector.c_str(), &w, &h);
         resizeFrame(float(w), float(h));
+        setAway(_hidden, turnPromptShown());
     }
     auto items = std::move(_input->items);
     _input->items.clear();
@@ -212,14 +238,8 @@ void GLViewWeb::pollEvents()
         switch (item.kind) {
         case Input::Kind::Touch: handleTouch(item.code, item.id, pixelToDesign(item.x, item.y)); break;
         case Input::Kind::Key: handleKey(item.key, item.pressed); break;
-        case Input::Kind::Background:
-            if (onEnterBackground) onEnterBackground();
-            // A hidden page may be the next the browser drops: hold only what is on screen.
-            handleLowMemory();
-            break;
-        case Input::Kind::Foreground:
-            if (onEnterForeground) onEnterForeground();
-            break;
+        case Input::Kind::Background: setAway(true, _turned); break;
+        case Input::Kind::Foreground: setAway(false, _turned); break;
         }
     }
 }
