@@ -102,9 +102,11 @@ double secondsToExitOnSignal(const SalonProcess& salon, const PromoServer& serve
 }
 
 // SIGTERM while an icon trickles in: the run leaves through its normal exit,
-// taking at most a second longer than a run with nothing in flight (the
-// process's own exit is slower under the sanitizers), and the cut transfer
-// leaves nothing behind.
+// taking at most two seconds longer than a run with nothing in flight, and the
+// cut transfer leaves nothing behind. The exit waits for a transfer only in
+// the second after it began (0.7 s here); the rest of the margin is the
+// sanitizers' exit on a busy machine. An exit that waited for this server
+// would take the whole 20 s (two bytes a second).
 TEST(HostilePromoRunTest, ASignalCutsATricklingDownloadAtOnce)
 {
     PromoServer healthy, trickling;
@@ -120,7 +122,7 @@ TEST(HostilePromoRunTest, ASignalCutsATricklingDownloadAtOnce)
     ASSERT_GT(trickling.iconRequests(), 0) << "an icon was on its way";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the normal exit";
     EXPECT_GE(took, 0) << "ended within 20 s";
-    EXPECT_LE(took, baseline + 1.0) << "the exit does not wait for the server (" << baseline << " s with nothing in flight)";
+    EXPECT_LE(took, baseline + 2.0) << "the exit does not wait for the server (" << baseline << " s with nothing in flight)";
     EXPECT_TRUE(noPartLeft(cut));
 }
 

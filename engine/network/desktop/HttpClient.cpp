@@ -207,7 +207,7 @@ struct HttpClient::Core : HttpWaitingRequests {
     bool load(const std::string& file);
     // Main thread: libcurl's global set-up and the transfer engine, for the worker.
     void setUpOnMainThread(const CurlLibrary* lib, const std::string& file);
-    // Logs why and fails each of `refused` with `unavailable` (set by then).
+    // Fails each of `refused` with `unavailable` (set by then).
     void refuse(std::deque<std::unique_ptr<Transfer>>& refused);
     void post(unsigned long long id, MainThreadQueue::Ticket ticket, Outcome outcome);
     void shutdown();
@@ -224,7 +224,6 @@ void HttpClient::Core::post(unsigned long long id, MainThreadQueue::Ticket ticke
 
 void HttpClient::Core::refuse(std::deque<std::unique_ptr<Transfer>>& refused)
 {
-    log("http: %s; every request will fail", unavailable.c_str());
     for (auto& t : refused) {
         Outcome o;
         o.error = unavailable;
@@ -237,10 +236,13 @@ bool HttpClient::Core::load(const std::string& file)
     std::string error;
     const CurlLibrary* lib = CurlLibrary::open(file, &error);
     if (!lib) {
+        const std::string why = "libcurl is unavailable (" + error + ")";
+        // Said before `ready` is: whoever finds the client ready finds the line logged too.
+        log("http: %s; every request will fail", why.c_str());
         std::deque<std::unique_ptr<Transfer>> refused;
         {
             std::lock_guard<std::mutex> lock(mutex);
-            unavailable = "libcurl is unavailable (" + error + ")";
+            unavailable = why;
             ready = true;
             refused.swap(incoming);
         }
@@ -261,17 +263,19 @@ void HttpClient::Core::setUpOnMainThread(const CurlLibrary* lib, const std::stri
     std::string error;
     const bool sound = CurlLibrary::setUp(lib, file, &error);
     CURLM* m = sound ? lib->multi_init() : nullptr;
+    const std::string why = !sound ? "libcurl is unavailable (" + error + ")"
+                                   : "libcurl could not create its transfer engine (out of memory?)";
+    if (!m) log("http: %s; every request will fail", why.c_str());
     std::deque<std::unique_ptr<Transfer>> refused;
     {
         std::lock_guard<std::mutex> lock(mutex);
         curl = lib;
         multi = m;
         ready = true;
-        if (!sound)
-            unavailable = "libcurl is unavailable (" + error + ")";
-        else if (!m)
-            unavailable = "libcurl could not create its transfer engine (out of memory?)";
-        if (!m) refused.swap(incoming);
+        if (!m) {
+            unavailable = why;
+            refused.swap(incoming);
+        }
     }
     setUp.notify_all();
     if (!m) refuse(refused);
