@@ -6,13 +6,12 @@
 namespace eng {
 
 namespace {
-bool fill(void* handle, const std::string& file, CurlLibrary& table, std::string* error)
+bool fill(void* handle, const std::string&, CurlLibrary& table, std::string* error)
 {
 #define ENG_CURL_FIND(slot, function)                                                                      \
     if (!DynamicLibrary::find(handle, #function, table.slot, error)) return false;
     ENG_CURL_FUNCTIONS(ENG_CURL_FIND)
 #undef ENG_CURL_FIND
-    (void)file;
     return true;
 }
 
@@ -27,10 +26,9 @@ LazyLibrary<CurlLibrary>& library()
 }
 } // namespace
 
-const CurlLibrary* CurlLibrary::get(std::string* error) { return get(library().file(), error); }
-
-const CurlLibrary* CurlLibrary::get(const std::string& file, std::string* error)
+const CurlLibrary* CurlLibrary::get(std::string* error)
 {
+    const std::string file = currentFile();
     const CurlLibrary* table = open(file, error);
     return table && setUp(table, file, error) ? table : nullptr;
 }

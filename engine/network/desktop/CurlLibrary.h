@@ -42,8 +42,7 @@ struct CurlLibrary {
     // its functions is missing, with the reason in `error` (the same reason
     // on every later call: the load is not retried).
     static const CurlLibrary* get(std::string* error = nullptr);
-    // The same for `file`, a name currentFile() gave.
-    static const CurlLibrary* get(const std::string& file, std::string* error);
+    // The file get() loads now.
     static std::string currentFile();
     // get() in its two steps, for a client that links the library on a
     // thread of its own: open() only finds the functions (dynamic linking,

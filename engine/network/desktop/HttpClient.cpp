@@ -207,8 +207,9 @@ struct HttpClient::Core : HttpWaitingRequests {
     bool load(const std::string& file);
     // Main thread: libcurl's global set-up and the transfer engine, for the worker.
     void setUpOnMainThread(const CurlLibrary* lib, const std::string& file);
-    // Fails each of `refused` with `unavailable` (set by then).
-    void refuse(std::deque<std::unique_ptr<Transfer>>& refused);
+    // Either thread: without libcurl for `why`, the client is ready all the
+    // same, and every request queued so far, and each one sent from now on, fails.
+    void giveUp(const std::string& why);
     void post(unsigned long long id, MainThreadQueue::Ticket ticket, Outcome outcome);
     void shutdown();
 };
@@ -222,11 +223,21 @@ void HttpClient::Core::post(unsigned long long id, MainThreadQueue::Ticket ticke
     ticket.end();
 }
 
-void HttpClient::Core::refuse(std::deque<std::unique_ptr<Transfer>>& refused)
+void HttpClient::Core::giveUp(const std::string& why)
 {
+    // Said before `ready` is: whoever finds the client ready finds the line logged too.
+    log("http: %s; every request will fail", why.c_str());
+    std::deque<std::unique_ptr<Transfer>> refused;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        unavailable = why;
+        ready = true;
+        refused.swap(incoming);
+    }
+    setUp.notify_all();
     for (auto& t : refused) {
         Outcome o;
-        o.error = unavailable;
+        o.error = why;
         post(t->id, std::move(t->ticket), std::move(o));
     }
 }
@@ -236,17 +247,7 @@ bool HttpClient::Core::load(const std::string& file)
     std::string error;
     const CurlLibrary* lib = CurlLibrary::open(file, &error);
     if (!lib) {
-        const std::string why = "libcurl is unavailable (" + error + ")";
-        // Said before `ready` is: whoever finds the client ready finds the line logged too.
-        log("http: %s; every request will fail", why.c_str());
-        std::deque<std::unique_ptr<Transfer>> refused;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            unavailable = why;
-            ready = true;
-            refused.swap(incoming);
-        }
-        refuse(refused);
+        giveUp("libcurl is unavailable (" + error + ")");
         return false;
     }
     // Early: a frame waiting for this client's replies runs it while it waits.
@@ -261,24 +262,16 @@ bool HttpClient::Core::load(const std::string& file)
 void HttpClient::Core::setUpOnMainThread(const CurlLibrary* lib, const std::string& file)
 {
     std::string error;
-    const bool sound = CurlLibrary::setUp(lib, file, &error);
-    CURLM* m = sound ? lib->multi_init() : nullptr;
-    const std::string why = !sound ? "libcurl is unavailable (" + error + ")"
-                                   : "libcurl could not create its transfer engine (out of memory?)";
-    if (!m) log("http: %s; every request will fail", why.c_str());
-    std::deque<std::unique_ptr<Transfer>> refused;
+    if (!CurlLibrary::setUp(lib, file, &error)) return giveUp("libcurl is unavailable (" + error + ")");
+    CURLM* m = lib->multi_init();
+    if (!m) return giveUp("libcurl could not create its transfer engine (out of memory?)");
     {
         std::lock_guard<std::mutex> lock(mutex);
         curl = lib;
         multi = m;
         ready = true;
-        if (!m) {
-            unavailable = why;
-            refused.swap(incoming);
-        }
     }
     setUp.notify_all();
-    if (!m) refuse(refused);
 }
 
 void HttpClient::Core::run(const std::string& file)
